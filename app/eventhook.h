@@ -1,0 +1,31 @@
+#pragma once
+// Runs a function on the events of one object, without subclassing it: the way the main window
+// sees mouse releases over its toolbars, sliders and labels.
+
+#include <functional>
+
+#include <QEvent>
+#include <QObject>
+
+namespace zarvi {
+
+class EventHook : public QObject {
+public:
+    using Handler = std::function<bool(QEvent*)>; // true: the event is consumed
+    EventHook(QObject* target, Handler handler) : QObject(target), handler_(std::move(handler)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return handler_(e); }
+
+private:
+    Handler handler_;
+};
+
+// Attaches `handler` to `target` for the target's lifetime.
+inline void onEvent(QObject* target, EventHook::Handler handler) {
+    new EventHook(target, std::move(handler));
+}
+
+} // namespace zarvi
