@@ -1,0 +1,224 @@
+#include "platform/settings/ini_document.h"
+
+#include <QList>
+#include <QStringDecoder>
+
+namespace zarvi::settings {
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+void appendHex(QString& out, QChar c) {
+    if (c.unicode() <= 0xFF)
+        out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+    else
+        out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+}
+
+// Escapes what would break a line or could not be stored as UTF-8; `extra` says which other
+// characters must be hidden at position i of a text of length n.
+template <typename Extra> QString escape(const QString& text, Extra extra) {
+    QString out;
+    out.reserve(text.size() + 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const bool loneSurrogate =
+            (c.isHighSurrogate() && !(i + 1 < n && text[i + 1].isLowSurrogate())) ||
+            (c.isLowSurrogate() && !(i > 0 && text[i - 1].isHighSurrogate()));
+        if (c == u'\\')
+            out += QLatin1String("\\\\");
+        else if (c == u'\n')
+            out += QLatin1String("\\n");
+        else if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F || loneSurrogate || extra(c, i, n))
+            appendHex(out, c);
+        else
+            out += c;
+    }
+    return out;
+}
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
+// Reads `digits` hex digits at text[pos]; -1 when they are not all there.
+int readHex(QStringView text, qsizetype pos, int digits) {
+    if (pos + digits > text.size()) return -1;
+    int v = 0;
+    for (int k = 0; k < digits; ++k) {
+        const int h = hexValue(text[pos + k]);
+        if (h < 0) return -1;
+        v = v * 16 + h;
+    }
+    return v;
+}
+
+QStringView trimmedBlanks(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+QString escapeIniValue(const QString& value) {
+    QString out = escape(value, [](QChar, qsizetype, qsizetype) { return false; });
+    if (!out.isEmpty() && (out.front() == u' ' || out.back() == u' ' || out.front() == u'"'))
+        out = u'"' + out + u'"';
+    return out;
+}
+
+QString escapeIniKey(const QString& key) {
+    return escape(key, [](QChar c, qsizetype i, qsizetype n) {
+        if (c == u'=') return true;
+        if (c == u' ' && (i == 0 || i == n - 1)) return true;
+        return i == 0 && (c == u'[' || c == u';' || c == u'#');
+    });
+}
+
+QString escapeIniSection(const QString& name) {
+    return escape(name, [](QChar c, qsizetype i, qsizetype n) {
+        return c == u']' || (c == u' ' && (i == 0 || i == n - 1));
+    });
+}
+
+QString unescapeIni(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\\' || i + 1 == n) {
+            out += c;
+            continue;
+        }
+        const QChar next = text[i + 1];
+        int code = -1;
+        int used = 1;
+        if (next == u'\\')
+            code = u'\\';
+        else if (next == u'n')
+            code = u'\n';
+        else if (next == u'r')
+            code = u'\r';
+        else if (next == u't')
+            code = u'\t';
+        else if (next == u'x' && (code = readHex(text, i + 2, 2)) >= 0)
+            used = 3;
+        else if (next == u'u' && (code = readHex(text, i + 2, 4)) >= 0)
+            used = 5;
+        if (code < 0) {
+            out += c; // not an escape: keep the backslash as written
+            continue;
+        }
+        out += QChar(char16_t(code));
+        i += used;
+    }
+    return out;
+}
+
+std::optional<IniDocument> IniDocument::parse(const QByteArray& text) {
+    if (text.contains('\0')) return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString all = decoder.decode(text);
+    if (decoder.hasError()) return std::nullopt;
+    if (all.startsWith(QChar(0xFEFF))) all.remove(0, 1);
+
+    IniDocument doc;
+    QString section;
+    bool inSection = false;
+    for (QStringView raw : QStringView(all).split(u'\n')) {
+        if (raw.endsWith(u'\r')) raw.chop(1);
+        const QStringView line = trimmedBlanks(raw);
+        if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
+        if (line.front() == u'[') {
+            if (line.back() != u']' || line.size() < 2) return std::nullopt;
+            section = unescapeIni(trimmedBlanks(line.mid(1, line.size() - 2)));
+            inSection = true;
+            // An empty section still keeps its spelling for later writes.
+            if (!doc.findSection(section)) doc.sections_.push_back({section, {}});
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || !inSection) return std::nullopt;
+        QStringView value = trimmedBlanks(line.mid(eq + 1));
+        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+            value = value.mid(1, value.size() - 2);
+        doc.setValue(section, unescapeIni(trimmedBlanks(line.left(eq))), unescapeIni(value));
+    }
+    return doc;
+}
+
+QByteArray IniDocument::serialize() const {
+    QString out;
+    for (const Section& s : sections_) {
+        if (s.entries.empty()) continue;
+        if (!out.isEmpty()) out += u'\n';
+        out += u'[' + escapeIniSection(s.name) + QLatin1String("]\n");
+        for (const Entry& e : s.entries)
+            out += escapeIniKey(e.key) + u'=' + escapeIniValue(e.value) + u'\n';
+    }
+    return out.toUtf8();
+}
+
+IniDocument::Section* IniDocument::findSection(const QString& name) {
+    for (Section& s : sections_)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+const IniDocument::Section* IniDocument::findSection(const QString& name) const {
+    return const_cast<IniDocument*>(this)->findSection(name);
+}
+
+const QString* IniDocument::value(const QString& section, const QString& key) const {
+    const Section* s = findSection(section);
+    if (!s) return nullptr;
+    for (const Entry& e : s->entries)
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e.value;
+    return nullptr;
+}
+
+void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
+    Section* s = findSection(section);
+    if (!s) {
+        sections_.push_back({section, {}});
+        s = &sections_.back();
+    }
+    for (Entry& e : s->entries) {
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+            e.value = value;
+            return;
+        }
+    }
+    s->entries.push_back({key, value});
+}
+
+bool IniDocument::remove(const QString& section, const QString& key) {
+    Section* s = findSection(section);
+    if (!s) return false;
+    for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
+        if (it->key.compare(key, Qt::CaseInsensitive) == 0) {
+            s->entries.erase(it);
+            if (s->entries.empty()) sections_.erase(sections_.begin() + (s - sections_.data()));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace zarvi::settings

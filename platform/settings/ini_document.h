@@ -1,0 +1,62 @@
+#pragma once
+// In-memory form of a settings file: ordered sections of ordered key/value pairs. Section and
+// key names match without regard to case and keep the spelling they were first written with.
+//
+// Text form, one entry per line:
+//   [Section name]
+//   key=value
+// Blank lines and lines starting with ';' or '#' are comments. The value is everything after
+// the first '=' with surrounding blanks removed; a value that has surrounding blanks of its
+// own, or starts with '"', is written between double quotes, which reading strips. Inside
+// names and values a backslash starts an escape: "\\", "\n", "\r", "\t" and "\xHH" (any other
+// character that would break the line structure). Every QString round-trips.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace zarvi::settings {
+
+class IniDocument {
+  public:
+    struct Entry {
+        QString key;
+        QString value;
+        bool operator==(const Entry&) const = default;
+    };
+    struct Section {
+        QString name;
+        std::vector<Entry> entries;
+        bool operator==(const Section&) const = default;
+    };
+
+    // nullopt when `text` is not a settings file (bad UTF-8, NUL bytes, a line that is none of
+    // section, entry, comment or blank, or an entry before the first section). When a name
+    // appears twice (in any case), the first spelling and the last value win.
+    static std::optional<IniDocument> parse(const QByteArray& text);
+    QByteArray serialize() const;
+
+    const QString* value(const QString& section, const QString& key) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    // True when something was removed. A section left empty is dropped.
+    bool remove(const QString& section, const QString& key);
+
+    const std::vector<Section>& sections() const { return sections_; }
+    bool operator==(const IniDocument&) const = default;
+
+  private:
+    Section* findSection(const QString& name);
+    const Section* findSection(const QString& name) const;
+
+    std::vector<Section> sections_;
+};
+
+// Escaping used by the text form. Unknown or incomplete escapes read as written, so a
+// hand-edited backslash survives.
+QString escapeIniValue(const QString& value);
+QString escapeIniKey(const QString& key);
+QString escapeIniSection(const QString& name);
+QString unescapeIni(QStringView text);
+
+} // namespace zarvi::settings

@@ -1,0 +1,274 @@
+#include "platform/settings/settings_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarvi::settings {
+namespace {
+
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and tells whether close succeeded (it can report a late write error).
+    bool reset() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// Exclusive flock on a file beside the settings file, held for the lifetime of the object.
+// When the lock file cannot be created (a read-only folder) the work goes on unlocked: the
+// write that follows fails and is reported anyway.
+class FileLock {
+  public:
+    explicit FileLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (fd_.valid())
+            while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+
+  private:
+    Fd fd_; // closing the descriptor releases the lock
+};
+
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
+
+std::optional<SettingsFile::Identity> SettingsFile::statPath(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Identity{};
+        return std::nullopt;
+    }
+    Identity id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.mtimeSec = st.st_mtim.tv_sec;
+    id.mtimeNsec = st.st_mtim.tv_nsec;
+    id.ctimeSec = st.st_ctim.tv_sec;
+    id.ctimeNsec = st.st_ctim.tv_nsec;
+    return id;
+}
+
+std::optional<QString> SettingsFile::value(const QString& section, const QString& key) {
+    refresh(false);
+    if (const QString* v = effective_.value(section, key)) return *v;
+    return std::nullopt;
+}
+
+void SettingsFile::setValue(const QString& section, const QString& key, const QString& value) {
+    applyChange({section, key, value});
+}
+
+void SettingsFile::remove(const QString& section, const QString& key) {
+    applyChange({section, key, std::nullopt});
+}
+
+QStringList SettingsFile::takeProblems() {
+    return std::exchange(problems_, {});
+}
+
+void SettingsFile::report(Problem kind, const QString& text) {
+    for (Problem p : reported_)
+        if (p == kind) return;
+    reported_.push_back(kind);
+    problems_.append(text);
+}
+
+void SettingsFile::refresh(bool locked) {
+    if (blocked_) return;
+    const std::optional<Identity> id = statPath(path_);
+    if (loaded_ && id && *id == identity_) return;
+    load(locked);
+}
+
+bool SettingsFile::load(bool locked) {
+    loaded_ = true;
+    const QByteArray name = QFile::encodeName(path_);
+    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid() && (errno == ENOENT || errno == ENOTDIR)) {
+        identity_ = Identity{};
+        fileDoc_ = IniDocument{};
+        rebuildEffective();
+        return true;
+    }
+    std::optional<IniDocument> doc;
+    struct stat st {};
+    if (fd.valid() && ::fstat(fd.get(), &st) == 0) {
+        QByteArray bytes;
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        bool ok = true;
+        for (;;) {
+            if (got == bytes.size())
+                bytes.resize(got + 4096); // the file may have grown since fstat
+            const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            got += n;
+        }
+        bytes.truncate(got);
+        if (ok) doc = IniDocument::parse(bytes);
+    }
+    if (!doc) {
+        keepAside(locked);
+        return false;
+    }
+    identity_.exists = true;
+    identity_.device = st.st_dev;
+    identity_.inode = st.st_ino;
+    identity_.size = st.st_size;
+    identity_.mtimeSec = st.st_mtim.tv_sec;
+    identity_.mtimeNsec = st.st_mtim.tv_nsec;
+    identity_.ctimeSec = st.st_ctim.tv_sec;
+    identity_.ctimeNsec = st.st_ctim.tv_nsec;
+    fileDoc_ = std::move(*doc);
+    rebuildEffective();
+    return true;
+}
+
+void SettingsFile::keepAside(bool locked) {
+    if (!locked) {
+        // Decide under the lock: another process may have replaced or set aside the file.
+        FileLock lock(path_ + QLatin1String(".lock"));
+        load(true);
+        return;
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path_ + QLatin1String(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path_ + QLatin1String(".unreadable-") + stamp + u'-' + QString::number(n);
+    fileDoc_ = IniDocument{};
+    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) == 0) {
+        identity_ = statPath(path_).value_or(Identity{});
+        report(Problem::Unreadable,
+               QStringLiteral("The settings file %1 could not be read; it was kept as %2 and "
+                              "the default settings are used.")
+                   .arg(path_, aside));
+    } else {
+        const QString why = errorText(errno);
+        blocked_ = true;
+        report(Problem::Blocked,
+               QStringLiteral("The settings file %1 could not be read nor set aside (%2); the "
+                              "default settings are used and changes are not saved.")
+                   .arg(path_, why));
+    }
+    rebuildEffective();
+}
+
+void SettingsFile::rebuildEffective() {
+    effective_ = fileDoc_;
+    for (const Change& c : unwritten_) {
+        if (c.value)
+            effective_.setValue(c.section, c.key, *c.value);
+        else
+            effective_.remove(c.section, c.key);
+    }
+}
+
+void SettingsFile::applyChange(Change change) {
+    // Only the last unwritten change of a key matters.
+    std::erase_if(unwritten_, [&](const Change& c) {
+        return c.section.compare(change.section, Qt::CaseInsensitive) == 0 &&
+               c.key.compare(change.key, Qt::CaseInsensitive) == 0;
+    });
+    unwritten_.push_back(std::move(change));
+    if (blocked_) {
+        rebuildEffective();
+        return;
+    }
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    FileLock lock(path_ + QLatin1String(".lock"));
+    refresh(true);
+    rebuildEffective();
+    if (blocked_) return;
+    if (effective_ == fileDoc_) { // nothing to change, e.g. removing a missing key
+        unwritten_.clear();
+        return;
+    }
+    if (writeFile(effective_.serialize())) {
+        fileDoc_ = effective_;
+        unwritten_.clear();
+        identity_ = statPath(path_).value_or(Identity{});
+    }
+}
+
+bool SettingsFile::writeFile(const QByteArray& bytes) {
+    const QString tmp = path_ + QLatin1String(".tmp-") +
+                        QString::number(QRandomGenerator::global()->generate64(), 36);
+    const QByteArray tmpName = QFile::encodeName(tmp);
+    const QByteArray name = QFile::encodeName(path_);
+    int error = 0;
+    bool created = false;
+    {
+        Fd fd(::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        created = fd.valid();
+        struct stat old {};
+        if (!created)
+            error = errno;
+        else if (::stat(name.constData(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777))
+            error = errno;
+        else if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.reset())
+            error = errno;
+        else if (::rename(tmpName.constData(), name.constData()) != 0)
+            error = errno;
+    }
+    if (error) {
+        if (created) ::unlink(tmpName.constData());
+        report(Problem::Unwritable,
+               QStringLiteral("The settings file %1 cannot be written (%2); changes are kept "
+                              "only until Zarvi ends.")
+                   .arg(path_, errorText(error)));
+        return false;
+    }
+    // Make the rename itself durable.
+    Fd dir(::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) ::fsync(dir.get());
+    return true;
+}
+
+} // namespace zarvi::settings
