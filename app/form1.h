@@ -159,8 +159,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -172,13 +172,20 @@ private:
     void buildMenus();
     void buildBands();
     void connectCommands();  // form1_commands.cpp
+    void connectLayout();    // form1_layout.cpp
     void connectCatalogue(); // catalogue glue
     void connectPlayback();  // playback glue
     void SnapToEdges();
     bool handlePlaybackEvent(QEvent* e); // notify messages, hand-over wake-up (playback glue)
 
+    void layoutPanels();
+
     QString commandLine_;
     bool unloaded_ = false;
+    bool smallSliders_ = false;
+    // A key is mapped once, at its first receiver, not again as it bubbles up to the parents.
+    const QEvent* lastKeyEvent_ = nullptr;
+    QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
     QHash<QString, QAction*> toolbar1Buttons_;
     QHash<QString, QAction*> toolbar2Buttons_;

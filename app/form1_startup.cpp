@@ -1,0 +1,167 @@
+// Start-up and shutdown of the main window, and the one way in for every path to open.
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/coolbar.h"
+#include "app/errhandler.h"
+#include "app/form1.h"
+#include "app/imagebutton.h"
+#include "app/messages.h"
+#include "app/twips.h"
+#include "platform/mci/mci.h"
+#include "platform/settings/settings.h"
+#include "platform/sound/sound.h"
+
+namespace zarvi {
+
+void Form1::Form_Load() {
+    // 1. Position and width, stored in twips; the height follows the bands.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const long long widthTw = settings::readNumber("Options", "Width", pixelsToTwipsX(width()));
+    const int w = std::max(minimumSizeHint().width(), twipsToPixelsX(widthTw));
+    resize(w, height());
+    const long long xTw = settings::readNumber("Options", "X", pixelsToTwipsX((screen.width() - w) / 2));
+    const long long yTw =
+        settings::readNumber("Options", "Y", pixelsToTwipsY((screen.height() - height()) / 2));
+    move(twipsToPixelsX(xTw), twipsToPixelsY(yTw));
+    // 2.
+    setWindowTitle("Zarvi");
+    // 3. The toolbars took their pictures when they were built. 4. Window styles: nothing to
+    // adjust, the toolkit clips children itself.
+    // 5.
+    Abilita(false);
+    // 6.
+    applyAppearance();
+    restoreBandLayout();
+    fitHeightToBands();
+    // 7.
+    QCoreApplication::processEvents();
+}
+
+void Form1::Inizializzazione() {
+    reportingFailures(this, [this] {
+        Picture2->setFocus();
+        FileList = QStringList{QString()};
+        for (QSlider* s : {Slider1, SliderTime}) s->setTickPosition(QSlider::TicksBothSides);
+        ImgPrevious->setImageKey("previous");
+        ImgNext->setImageKey("next");
+        if (settings::readBool("Options", "Loop", false)) LoopMode();
+        if (settings::readBool("Options", "Auto", true)) AutoAdvance();
+        if (settings::readBool("Options", "AutoPlay", true)) mnuAutoPlay_Click();
+        if (settings::readBool("Options", "SubDir", true)) setPressed("subdir", true);
+        raise();
+        activateWindow();
+        GetExtensions();
+        if (!commandLine_.isEmpty()) {
+            NewFileOrFolder(commandLine_);
+        } else {
+            const QString startup = settings::read("Options", "Startup", "0");
+            if (startup == "1") {
+                CurrentFolder = settings::read("Recent File List", "1");
+                Lista();
+                Suona();
+            } else if (startup == "2") {
+                mnuNew_Click();
+            }
+        }
+        if (settings::readBool("Options", "AlwaysOnTop", false)) mnuAlwaysOnTop_Click();
+        MRUAggiornaMenu();
+        setAcceptDrops(true);
+        initialised_ = true;
+    });
+}
+
+void Form1::NewFileOrFolder(QString Comando) {
+    if (Comando.isEmpty()) return;
+    while (Comando.startsWith('"')) Comando.remove(0, 1);
+    while (Comando.endsWith('"')) Comando.chop(1);
+    const QString path = Comando;
+    auto cannotOpen = [this, &path](const QString& why) {
+        warn(this, "Cannot open " + path + "\r\n\r\n" + why);
+    };
+    try {
+        struct stat st {};
+        QString target = path;
+        if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
+            const int err = errno;
+            // A folder typed with stray blanks around it still opens; a real name that has
+            // blanks at its ends is taken as it is.
+            const QString trimmed = path.trimmed();
+            struct stat st2 {};
+            if (trimmed == path || ::stat(QFile::encodeName(trimmed).constData(), &st2) != 0 ||
+                !S_ISDIR(st2.st_mode)) {
+                cannotOpen(QString::fromLocal8Bit(std::strerror(err)));
+                return;
+            }
+            target = trimmed;
+            st = st2;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            CurrentFolder = target;
+            Lista();
+            Suona();
+            return;
+        }
+        const int sep = target.lastIndexOf('/');
+        if (sep < 0) {
+            cannotOpen("The path names no folder; give the file's full path.");
+            return;
+        }
+        CurrentFolder = sep == 0 ? QStringLiteral("/") : target.left(sep);
+        Lista();
+        // File names on Linux differ by case, so the match is exact.
+        const int found = int(FileList.indexOf(target));
+        if (found >= 0) CurrentIndex = found;
+        Suona();
+    } catch (const Failure& f) {
+        cannotOpen(f.description);
+    } catch (const std::exception& e) {
+        cannotOpen(QString::fromUtf8(e.what()));
+    }
+}
+
+void Form1::mnuExit_Click() { close(); }
+
+void Form1::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    // 1. Nothing was subclassed. 2. Close every device the program may have opened.
+    for (const char* cmd : {"close dede", "close waveaudio", "close avivideo", "close MPEGVideo"})
+        mci::send(QString::fromLatin1(cmd));
+    // 3.
+    sound::purge();
+    // 4. Geometry only in the normal state.
+    if (!isMinimized() && !isMaximized() && !isFullScreen()) {
+        settings::write("Options", "X", QString::number(pixelsToTwipsX(x())));
+        settings::write("Options", "Y", QString::number(pixelsToTwipsY(y())));
+        settings::write("Options", "Width", QString::number(pixelsToTwipsX(width())));
+    }
+    // 5.-6.
+    settings::write("Options", "Loop", isPressed("loop") ? "1" : "0");
+    settings::write("Options", "Auto", isPressed("auto") ? "1" : "0");
+    settings::write("Options", "AutoPlay", isPressed("autoplay") ? "1" : "0");
+    settings::write("Options", "SubDir", isPressed("subdir") ? "1" : "0");
+    settings::write("Options", "AlwaysOnTop", mnuAlwaysOnTop->isChecked() ? "1" : "0");
+    // 7.
+    storeBandLayout();
+    // 8. The other windows are children of this one and go with it.
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    QMainWindow::closeEvent(e);
+}
+
+} // namespace zarvi

@@ -1,0 +1,96 @@
+// The program's entry: answers --help and --version on the terminal, hands the path to a
+// running Zarvi when there is one, otherwise shows the main window.
+#include <csignal>
+#include <cstdio>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSocketNotifier>
+
+#include "app/form1.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: zarvi [PATH]\n"
+    "\n"
+    "Zarvi lists the media files of a folder (and, optionally, of all its sub-folders) and\n"
+    "plays or shows them one after another.\n"
+    "\n"
+    "  PATH        a folder to browse, or a file to play within its folder; double quotes\n"
+    "              around it are allowed. With no PATH Zarvi starts with the start-up action\n"
+    "              of its preferences. When Zarvi already runs, PATH is handed to it.\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n";
+
+// The command line is the whole text after the program's name. A relative path is made
+// absolute here, since a running Zarvi that receives it has another working folder.
+QString commandLine(int argc, char** argv) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    QString line = words.join(' ');
+    QString bare = line;
+    while (bare.startsWith('"')) bare.remove(0, 1);
+    while (bare.endsWith('"')) bare.chop(1);
+    if (!bare.isEmpty() && QDir::isRelativePath(bare) && QFileInfo::exists(bare))
+        line = QFileInfo(bare).absoluteFilePath();
+    return line;
+}
+
+// SIGTERM and SIGINT end the program through the normal shutdown, so nothing is lost.
+int signalPipe[2] = {-1, -1};
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+void useIconThemeWhenNoneIsSet() {
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor")
+        if (QDir("/usr/share/icons/Adwaita").exists()) QIcon::setThemeName("Adwaita");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("Zarvi %s\n", ZARVI_VERSION);
+            return 0;
+        }
+    }
+    const QString line = commandLine(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Zarvi");
+    QApplication::setApplicationVersion(ZARVI_VERSION);
+    QApplication::setDesktopFileName("zarvi");
+    useIconThemeWhenNoneIsSet();
+
+    zarvi::Form1 form(line);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form] { form.close(); });
+        std::signal(SIGTERM, onSignal);
+        std::signal(SIGINT, onSignal);
+    }
+    // The end of the desktop session also goes through the normal shutdown.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.Form_Unload(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
+
+    form.show();
+    form.repaint();
+    form.Inizializzazione();
+    return app.exec();
+}
