@@ -2,12 +2,11 @@
 // MCI command strings over GStreamer: "open \"x.wav\" alias dede", "status dede mode",
 // "play dede notify"... Result codes are the MCI error numbers of the Windows SDK (0 success).
 
+#include <QEvent>
+#include <QString>
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <QEvent>
-#include <QString>
 
 class QObject;
 
@@ -21,22 +20,34 @@ inline constexpr int kNotifyFailure = 8;
 
 // Posted (never sent re-entrantly) to the window given with a notify command, on the UI thread.
 class NotifyEvent : public QEvent {
-public:
+  public:
     static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 0x3B9);
     NotifyEvent(int code, int deviceId) : QEvent(kType), code(code), deviceId(deviceId) {}
     const int code;     // kNotifySuccessful, kNotifySuperseded, kNotifyAborted, kNotifyFailure
     const int deviceId; // identifies the device that sent it
 };
 
-// Runs one command string. `reply` receives the answer cut to capacity - 1 characters
-// (capacity 0: no reply wanted). `notifyWindow` receives the NotifyEvent of a "notify" command.
-// Returns 0 or an MCI error code.
+// Runs one command string on the UI thread. An open returns within about five seconds
+// whatever the file (see docs/mci.md); "wait" commands block until done. `reply` receives the
+// answer cut to capacity - 1 characters (capacity 0: no reply wanted). `notifyWindow` receives the
+// NotifyEvent of a "notify" command. Returns 0 or an MCI error code.
 int sendString(std::string_view command, std::string* reply = nullptr, std::size_t capacity = 0,
                QObject* notifyWindow = nullptr);
 
 // Qt convenience over sendString.
 int send(const QString& command, QString* reply = nullptr, int capacity = 0,
          QObject* notifyWindow = nullptr);
+
+// Closes every open device; pending notifies get "aborted". Runs by itself when the
+// QCoreApplication ends.
+void closeAll();
+
+// Whether some open device still owes a notify (a play with notify not yet ended).
+bool notifyPending();
+
+// The one-time message about the sound output ("no sound output is available..."), or an
+// empty text; taking it empties it. The UI shows it once.
+QString takeOutputWarning();
 
 // Our own one-sentence text for a result code; codes we never give (and -1) get an
 // "unknown error" text.

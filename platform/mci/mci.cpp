@@ -1,0 +1,379 @@
+// Runs parsed command strings on the open devices and delivers their notifies.
+
+#include "platform/mci/mci.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <gst/gst.h>
+
+#include "platform/mci/command_parser.h"
+#include "platform/mci/device_items.h"
+#include "platform/mci/errors.h"
+#include "platform/mci/media_file.h"
+#include "platform/mci/player.h"
+#include "platform/mci/soundfont.h"
+
+namespace zarvi::mci {
+namespace {
+
+// Examining the entries of a play list stops after this long.
+constexpr auto kListDiscoveryBudget = std::chrono::seconds(5);
+
+struct Device {
+    int id = 0; // unique for the process: a notify names its device by it, never by pointer
+    std::string alias;
+    DeviceFacts facts;
+    std::unique_ptr<Player> player;
+    TimeFormat format = TimeFormat::Milliseconds;
+    QPointer<QObject> notifyTarget;
+    bool pending = false;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool endsWithNoCase(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && equalsNoCase(s.substr(s.size() - tail.size()), tail);
+}
+
+class Engine {
+  public:
+    static Engine& instance() {
+        static Engine* engine = new Engine; // outlives statics; closeAll() frees the devices
+        return *engine;
+    }
+
+    int run(const Command& c, std::string& reply, QObject* window);
+    void closeAll();
+    bool pending() const {
+        for (const auto& d : devices_)
+            if (d->pending) return true;
+        return false;
+    }
+
+  private:
+    Device* find(std::string_view name) {
+        for (const auto& d : devices_)
+            if (equalsNoCase(d->alias, name)) return d.get();
+        return nullptr;
+    }
+    Device* byId(int id) {
+        for (const auto& d : devices_)
+            if (d->id == id) return d.get();
+        return nullptr;
+    }
+    static void post(QObject* target, int code, int id) {
+        if (target) QCoreApplication::postEvent(target, new NotifyEvent(code, id));
+    }
+    // Ends the notify a device owes with `code`.
+    static void settle(Device& d, int code) {
+        if (!d.pending) return;
+        d.pending = false;
+        post(d.notifyTarget, code, d.id);
+        d.notifyTarget = nullptr;
+    }
+    // Before a command runs: one that interrupts the play aborts its notify; one that asks
+    // for notify itself supersedes it.
+    static void before(Device& d, const Command& c, bool interrupts) {
+        if (interrupts)
+            settle(d, kNotifyAborted);
+        else if (c.notify)
+            settle(d, kNotifySuperseded);
+    }
+
+    int open(const Command& c, QObject* window);
+    int close(const Command& c, QObject* window);
+    int play(Device& d, const Command& c, QObject* window);
+    int query(Device& d, const Command& c, std::string& reply);
+    int sysinfo(const Command& c, std::string& reply);
+    void remove(Device* d);
+
+    std::vector<std::unique_ptr<Device>> devices_;
+    int nextId_ = 1;
+};
+
+int Engine::run(const Command& c, std::string& reply, QObject* window) {
+    switch (c.verb) {
+    case Verb::Open:
+        return open(c, window);
+    case Verb::Close:
+        return close(c, window);
+    case Verb::Sysinfo:
+        return sysinfo(c, reply);
+    default:
+        break;
+    }
+    Device* d = find(c.device);
+    if (!d) return equalsNoCase(c.device, "all") ? err::kCannotUseAll : err::kInvalidDeviceName;
+    Player& p = *d->player;
+    int rc = 0;
+    switch (c.verb) {
+    case Verb::Play:
+        return play(*d, c, window);
+    case Verb::Pause:
+        before(*d, c, false);
+        p.pause();
+        break;
+    case Verb::Resume:
+        before(*d, c, false);
+        p.resume();
+        break;
+    case Verb::Stop:
+        before(*d, c, true);
+        p.stop();
+        break;
+    case Verb::Seek: {
+        std::int64_t ms = 0;
+        if (c.seek == SeekTarget::End) ms = p.lengthMs();
+        if (c.seek == SeekTarget::Position) ms = formatToMs(d->facts, d->format, *c.to);
+        if (ms > p.lengthMs() && p.lengthMs() > 0) return err::kOutOfRange;
+        before(*d, c, true);
+        p.seek(ms);
+        break;
+    }
+    case Verb::Set: {
+        const TimeFormat f = c.item == Item::TimeFormatSamples  ? TimeFormat::Samples
+                             : c.item == Item::TimeFormatFrames ? TimeFormat::Frames
+                                                                : TimeFormat::Milliseconds;
+        if (!supportsTimeFormat(d->facts, f)) return err::kBadTimeFormat;
+        before(*d, c, false);
+        d->format = f;
+        break;
+    }
+    default:
+        if ((rc = query(*d, c, reply))) return rc;
+        before(*d, c, false);
+        break;
+    }
+    if (c.notify) post(window, kNotifySuccessful, d->id);
+    return 0;
+}
+
+int Engine::query(Device& d, const Command& c, std::string& reply) {
+    const Player& p = *d.player;
+    switch (c.item) {
+    case Item::Mode:
+        reply = p.mode() == Player::Mode::Playing  ? "playing"
+                : p.mode() == Player::Mode::Paused ? "paused"
+                                                   : "stopped";
+        return 0;
+    case Item::TimeFormat:
+        reply = timeFormatName(d.format);
+        return 0;
+    case Item::Position:
+        reply = std::to_string(msToFormat(d.facts, d.format, p.positionMs()));
+        return 0;
+    case Item::Length:
+        reply = std::to_string(msToFormat(d.facts, d.format, p.lengthMs()));
+        return 0;
+    case Item::Output:
+        reply = p.outputDescription();
+        return 0;
+    default:
+        return answerFact(d.facts, c.item, reply);
+    }
+}
+
+int Engine::play(Device& d, const Command& c, QObject* window) {
+    Player& p = *d.player;
+    const std::int64_t length = p.lengthMs();
+    const std::int64_t from = c.from ? formatToMs(d.facts, d.format, *c.from) : p.positionMs();
+    std::optional<std::int64_t> to;
+    if (c.to) to = formatToMs(d.facts, d.format, *c.to);
+    if (length > 0 && (from > length || (to && (*to > length || *to < from))))
+        return err::kOutOfRange;
+    before(d, c, true);
+    if (c.notify) {
+        d.pending = true;
+        d.notifyTarget = window;
+    }
+    if (p.mode() == Player::Mode::Paused && !c.from && !c.to)
+        p.resume();
+    else if (!p.play(from, to)) {
+        settle(d, kNotifySuccessful); // nothing left to play: done at once
+        return 0;
+    }
+    if (c.wait) {
+        const int id = d.id;
+        const bool done = p.waitWhilePlaying(length - from + 10'000);
+        Device* still = byId(id);
+        if (!done && still) {
+            still->player->stop();
+            settle(*still, kNotifyFailure);
+            return err::kDeviceNotReady;
+        }
+    }
+    return 0;
+}
+
+int Engine::open(const Command& c, QObject* window) {
+    static const bool gstReady = gst_init_check(nullptr, nullptr, nullptr);
+    if (!gstReady) return err::kHardware;
+    const std::string alias = c.alias.empty() ? c.device : c.alias;
+    if (find(alias)) return err::kDuplicateAlias;
+    auto d = std::make_unique<Device>();
+    if (!c.type.empty()) {
+        const auto t = deviceTypeByName(c.type);
+        if (!t) return err::kInvalidDeviceName;
+        d->facts.type = *t;
+    } else if (const auto t = deviceTypeForPath(c.device)) {
+        d->facts.type = *t;
+    } else {
+        return err::kInvalidDeviceName;
+    }
+
+    std::error_code ec;
+    const std::string path =
+        c.device.find("://") != std::string::npos
+            ? c.device
+            : std::filesystem::absolute(c.device, ec).lexically_normal().string();
+    PlayerSetup setup;
+    MediaFacts& facts = d->facts.media;
+    if (endsWithNoCase(path, ".m3u") && std::filesystem::is_regular_file(path, ec)) {
+        const auto deadline = std::chrono::steady_clock::now() + kListDiscoveryBudget;
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        std::int64_t total = 0;
+        bool any = false;
+        for (const std::string& entry : playlistEntries(readFile(path), folder)) {
+            if (std::chrono::steady_clock::now() > deadline) break;
+            MediaFacts f;
+            if (discoverFacts(entry, f) != 0 || f.durationMs <= 0) continue;
+            if (!any) facts = f;
+            any = true;
+            total += f.durationMs;
+            setup.entries.push_back({toUri(entry), f.durationMs});
+        }
+        if (!any) return err::kInvalidFile;
+        facts.durationMs = total;
+    } else {
+        if (const int rc = discoverFacts(path, facts)) return rc;
+        setup.entries.push_back({toUri(path), facts.durationMs});
+    }
+    if (facts.midi) {
+        d->facts.soundfont = findSoundfont();
+        if (d->facts.soundfont.empty()) return err::kCannotLoadDriver;
+        d->facts.tempo = midiTempo(readFile(path));
+        setup.soundfont = d->facts.soundfont;
+    }
+    setup.video = facts.hasVideo;
+    setup.width = facts.width;
+    setup.height = facts.height;
+    setup.title = QString::fromStdString(std::filesystem::path(path).filename().string());
+
+    d->id = nextId_++;
+    d->alias = alias;
+    d->player = std::make_unique<Player>(std::move(setup));
+    if (const int rc = d->player->start()) return rc;
+    const int id = d->id;
+    QObject::connect(d->player.get(), &Player::finished, [this, id] {
+        if (Device* dev = byId(id)) settle(*dev, kNotifySuccessful);
+    });
+    QObject::connect(d->player.get(), &Player::failed, [this, id] {
+        if (Device* dev = byId(id)) settle(*dev, kNotifyFailure);
+    });
+    devices_.push_back(std::move(d));
+    if (c.notify) post(window, kNotifySuccessful, id);
+    if (static bool hooked = false; !hooked && QCoreApplication::instance()) {
+        hooked = true;
+        qAddPostRoutine(&zarvi::mci::closeAll);
+    }
+    return 0;
+}
+
+void Engine::remove(Device* d) {
+    settle(*d, kNotifyAborted);
+    for (auto it = devices_.begin(); it != devices_.end(); ++it)
+        if (it->get() == d) {
+            std::unique_ptr<Device> gone = std::move(*it);
+            devices_.erase(it);
+            return; // the player and its pipeline go with `gone`
+        }
+}
+
+int Engine::close(const Command& c, QObject* window) {
+    std::vector<Device*> chosen;
+    if (Device* d = find(c.device)) {
+        chosen.push_back(d);
+    } else if (equalsNoCase(c.device, "all")) {
+        for (const auto& d : devices_)
+            chosen.push_back(d.get());
+    } else if (const auto type = deviceTypeByName(c.device)) {
+        for (const auto& d : devices_)
+            if (d->facts.type == *type) chosen.push_back(d.get());
+    } else {
+        return err::kInvalidDeviceName;
+    }
+    for (Device* d : chosen) {
+        const int id = d->id;
+        remove(d);
+        if (c.notify) post(window, kNotifySuccessful, id);
+    }
+    return 0;
+}
+
+int Engine::sysinfo(const Command& c, std::string& reply) {
+    if (c.item == Item::Quantity) {
+        reply = std::to_string(kDeviceTypes.size());
+        return 0;
+    }
+    if (c.number < 1 || std::size_t(c.number) > kDeviceTypes.size()) return err::kOutOfRange;
+    reply = std::string(deviceTypeName(kDeviceTypes[std::size_t(c.number) - 1]));
+    return 0;
+}
+
+void Engine::closeAll() {
+    while (!devices_.empty())
+        remove(devices_.back().get());
+}
+
+// Cuts to capacity - 1 bytes without splitting a UTF-8 sequence.
+std::string cut(std::string text, std::size_t capacity) {
+    if (capacity == 0) return {};
+    std::size_t keep = std::min(text.size(), capacity - 1);
+    while (keep > 0 && keep < text.size() &&
+           (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    text.resize(keep);
+    return text;
+}
+
+} // namespace
+
+int sendString(std::string_view command, std::string* reply, std::size_t capacity,
+               QObject* notifyWindow) {
+    const ParseResult parsed = parseCommand(command);
+    std::string text;
+    const int rc =
+        parsed.error ? parsed.error : Engine::instance().run(parsed.command, text, notifyWindow);
+    if (reply) *reply = rc ? std::string() : cut(std::move(text), capacity);
+    return rc;
+}
+
+int send(const QString& command, QString* reply, int capacity, QObject* notifyWindow) {
+    std::string text;
+    const int rc = sendString(command.toStdString(), reply ? &text : nullptr,
+                              capacity > 0 ? std::size_t(capacity) : 0, notifyWindow);
+    if (reply) *reply = QString::fromStdString(text);
+    return rc;
+}
+
+void closeAll() {
+    Engine::instance().closeAll();
+}
+
+bool notifyPending() {
+    return Engine::instance().pending();
+}
+
+} // namespace zarvi::mci

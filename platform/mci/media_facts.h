@@ -1,0 +1,43 @@
+#pragma once
+// What discovery tells about a media file before it plays.
+
+#include <cstdint>
+#include <string>
+
+namespace zarvi::mci {
+
+struct MediaFacts {
+    std::int64_t durationMs = 0;
+    bool seekable = false;
+    bool midi = false;
+    bool hasAudio = false;
+    int rate = 0; // samples per second of the audio stream
+    int channels = 0;
+    int bits = 0;                   // bits per sample; raw PCM only
+    bool pcm = false;               // raw (uncompressed) audio in the file
+    std::string formatTag;          // "pcm", "float", "mp3", "alaw"...; empty when unknown
+    std::uint64_t audioBitrate = 0; // bits per second, 0 when unknown
+    bool hasVideo = false;
+    int width = 0, height = 0;
+    double framesPerSecond = 0;
+    std::string videoCodec;
+    std::uint64_t videoBitrate = 0;
+    std::string title, copyright;
+
+    int alignment() const { return pcm ? channels * ((bits + 7) / 8) : 0; }
+    std::uint64_t bytesPerSecond() const {
+        return pcm ? std::uint64_t(rate) * alignment() : audioBitrate / 8;
+    }
+};
+
+// Longest time one discovery may take (milliseconds).
+inline constexpr int kDiscoveryTimeoutMs = 4000;
+
+// Examines `path` (an absolute path or URI). Returns 0 or an MCI error code: 275 no such
+// file, 348 unreadable, 296 empty, corrupt or of a kind GStreamer cannot play.
+int discoverFacts(const std::string& path, MediaFacts& facts);
+
+// file:// URI for an absolute path; URIs pass unchanged.
+std::string toUri(const std::string& path);
+
+} // namespace zarvi::mci

@@ -1,0 +1,221 @@
+#include "platform/mci/player.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/mci/errors.h"
+#include "platform/mci/output.h"
+#include "platform/mci/video_window.h"
+
+namespace zarvi::mci {
+
+Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
+    for (const PlayEntry& e : setup_.entries) {
+        offsets_.push_back(lengthMs_);
+        lengthMs_ += e.durationMs;
+    }
+    stopMs_ = lengthMs_;
+}
+
+Player::~Player() {
+    if (bus_) gst_bus_remove_watch(bus_.get());
+    // Joins the streaming threads, so no frame reaches the window after this.
+    if (pipeline_) gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+}
+
+VideoWindow* Player::videoWindow() const {
+    return window_.get();
+}
+
+int Player::start() {
+    if (setup_.entries.empty()) return err::kInvalidFile;
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin) return err::kCannotLoadDriver;
+    pipeline_.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
+
+    Sink audio = makeAudioSink();
+    output_ = audio.description;
+    g_object_set(playbin, "audio-sink", audio.element, nullptr);
+    Sink video = makeConfiguredVideoSink();
+    if (!video.element && setup_.video) {
+        window_ = std::make_unique<VideoWindow>(setup_.title, setup_.width, setup_.height);
+        video.element = window_->makeSink();
+    }
+    if (!video.element) video.element = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(playbin, "video-sink", video.element, nullptr);
+    if (!setup_.soundfont.empty())
+        g_signal_connect(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
+
+    bus_.reset(gst_element_get_bus(playbin));
+    gst_bus_add_watch(bus_.get(), &Player::onBusMessage, this);
+    loadEntry(0);
+    return gst_element_get_state(playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE
+               ? err::kInvalidFile
+               : 0;
+}
+
+void Player::onElementSetup(GstElement*, GstElement* element, gpointer self) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory &&
+        g_str_equal(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec"))
+        g_object_set(element, "soundfont", static_cast<Player*>(self)->setup_.soundfont.c_str(),
+                     nullptr);
+}
+
+std::size_t Player::entryAt(std::int64_t ms) const {
+    std::size_t i = 0;
+    while (i + 1 < offsets_.size() && offsets_[i + 1] <= ms)
+        ++i;
+    return i;
+}
+
+void Player::loadEntry(std::size_t index) {
+    gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+    g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);
+    current_ = index;
+    prerolled_ = false;
+    fresh_ = true;
+    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+}
+
+void Player::prepare(std::int64_t ms) {
+    const std::size_t entry = entryAt(ms);
+    if (entry != current_) loadEntry(entry);
+    const std::int64_t inside = ms - offsets_[current_];
+    const bool stopInside = stopMs_ < offsets_[current_] + setup_.entries[current_].durationMs;
+    pendingSeekMs_ = (fresh_ && inside == 0 && !stopInside) ? -1 : inside;
+    positionMs_ = ms;
+}
+
+void Player::applyPendingSeek() {
+    if (pendingSeekMs_ >= 0) {
+        const std::int64_t entryStop = stopMs_ - offsets_[current_];
+        const bool stopInside = entryStop < setup_.entries[current_].durationMs;
+        gst_element_seek(pipeline_.get(), 1.0, GST_FORMAT_TIME,
+                         GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                         GST_SEEK_TYPE_SET, pendingSeekMs_ * GST_MSECOND,
+                         stopInside ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_END,
+                         stopInside ? entryStop * GST_MSECOND : 0);
+        pendingSeekMs_ = -1;
+        fresh_ = false;
+    }
+    gst_element_set_state(pipeline_.get(), target_);
+}
+
+bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
+    stopMs_ = toMs.value_or(lengthMs_);
+    if (fromMs >= stopMs_ && lengthMs_ > 0) {
+        positionMs_ = stopMs_;
+        return false;
+    }
+    prepare(fromMs);
+    target_ = GST_STATE_PLAYING;
+    mode_ = Mode::Playing;
+    if (window_ && !window_->isVisible()) window_->show();
+    if (pendingSeekMs_ < 0 || prerolled_)
+        applyPendingSeek();
+    else
+        gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED); // ASYNC_DONE seeks and plays
+    fresh_ = false;
+    return true;
+}
+
+void Player::pause() {
+    if (mode_ != Mode::Playing) return;
+    positionMs_ = positionMs();
+    target_ = GST_STATE_PAUSED;
+    mode_ = Mode::Paused;
+    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+}
+
+void Player::resume() {
+    if (mode_ != Mode::Paused) return;
+    target_ = GST_STATE_PLAYING;
+    mode_ = Mode::Playing;
+    gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+}
+
+void Player::stop() {
+    positionMs_ = positionMs();
+    target_ = GST_STATE_PAUSED;
+    mode_ = Mode::Stopped;
+    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+}
+
+void Player::seek(std::int64_t ms) {
+    target_ = GST_STATE_PAUSED;
+    mode_ = Mode::Stopped;
+    stopMs_ = lengthMs_;
+    prepare(ms);
+    if (pendingSeekMs_ < 0 && !fresh_) pendingSeekMs_ = ms - offsets_[current_];
+    if (prerolled_)
+        applyPendingSeek();
+    else
+        gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+}
+
+std::int64_t Player::positionMs() const {
+    if (mode_ != Mode::Playing || !prerolled_ || pendingSeekMs_ >= 0) return positionMs_;
+    gint64 ns = 0;
+    if (!gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &ns) || ns < 0)
+        return positionMs_;
+    return std::min(offsets_[current_] + ns / std::int64_t(GST_MSECOND), lengthMs_);
+}
+
+void Player::endOfEntry() {
+    const std::size_t next = current_ + 1;
+    if (next < setup_.entries.size() && stopMs_ > offsets_[next]) {
+        loadEntry(next);
+        pendingSeekMs_ = stopMs_ < offsets_[next] + setup_.entries[next].durationMs ? 0 : -1;
+        return; // ASYNC_DONE of the new entry starts it
+    }
+    positionMs_ = std::min(stopMs_, lengthMs_);
+    mode_ = Mode::Stopped;
+    target_ = GST_STATE_PAUSED;
+    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    Q_EMIT finished();
+}
+
+gboolean Player::onBusMessage(GstBus*, GstMessage* message, gpointer self) {
+    static_cast<Player*>(self)->handle(message);
+    return G_SOURCE_CONTINUE;
+}
+
+void Player::handle(GstMessage* message) {
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ASYNC_DONE:
+        if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
+        prerolled_ = true;
+        if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
+        break;
+    case GST_MESSAGE_EOS:
+        if (mode_ == Mode::Playing) endOfEntry();
+        break;
+    case GST_MESSAGE_ERROR: {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        GErrorPtr owner(error);
+        const bool wasPlaying = mode_ == Mode::Playing;
+        mode_ = Mode::Stopped;
+        target_ = GST_STATE_READY;
+        gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+        prerolled_ = false;
+        if (wasPlaying) Q_EMIT failed(QString::fromUtf8(error ? error->message : "error"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool Player::waitWhilePlaying(std::int64_t maxMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (mode_ == Mode::Playing) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        GstMiniPtr<GstMessage> message(gst_bus_timed_pop(bus_.get(), 20 * GST_MSECOND));
+        if (message) handle(message.get());
+    }
+    return true;
+}
+
+} // namespace zarvi::mci

@@ -1,0 +1,95 @@
+#pragma once
+// One device's GStreamer pipeline: a playbin over one file, or over the entries of a play
+// list one after another as one stream. Keeps the wanted state apart from the pipeline's;
+// bus messages arrive through a watch on the default main context (the UI thread's loop).
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gst/gst.h>
+
+#include "platform/mci/gst_handles.h"
+
+namespace zarvi::mci {
+
+class VideoWindow;
+
+struct PlayEntry {
+    std::string uri;
+    std::int64_t durationMs = 0;
+};
+
+struct PlayerSetup {
+    std::vector<PlayEntry> entries;
+    std::string soundfont; // for MIDI; empty otherwise
+    bool video = false;
+    int width = 0, height = 0;
+    QString title; // of the video window
+};
+
+class Player : public QObject {
+    Q_OBJECT
+  public:
+    enum class Mode { Stopped, Playing, Paused };
+
+    explicit Player(PlayerSetup setup);
+    ~Player() override;
+
+    int start(); // 0 or an MCI error code; prerolls asynchronously
+
+    // Plays from `fromMs` to `toMs` (the end when unset). Returns false when there is nothing
+    // to play (already at the end): the caller reports the end itself.
+    bool play(std::int64_t fromMs, std::optional<std::int64_t> toMs);
+    void pause();
+    void resume();
+    void stop();
+    void seek(std::int64_t ms);
+
+    // Cheap enough to poll: while playing, one position query of the pipeline.
+    std::int64_t positionMs() const;
+    std::int64_t lengthMs() const { return lengthMs_; }
+    Mode mode() const { return mode_; }
+    const std::string& outputDescription() const { return output_; }
+    VideoWindow* videoWindow() const;
+
+    // Runs the bus until the play ends, fails, or `maxMs` pass. Returns false on time-out.
+    bool waitWhilePlaying(std::int64_t maxMs);
+
+  Q_SIGNALS:
+    void finished(); // reached the end or the "to" point
+    void failed(const QString& reason);
+
+  private:
+    static gboolean onBusMessage(GstBus*, GstMessage* message, gpointer self);
+    static void onElementSetup(GstElement*, GstElement* element, gpointer self);
+    void handle(GstMessage* message);
+    std::size_t entryAt(std::int64_t ms) const;
+    void loadEntry(std::size_t index);
+    void prepare(std::int64_t ms); // seek target inside the right entry
+    void applyPendingSeek();
+    void endOfEntry();
+
+    PlayerSetup setup_;
+    std::vector<std::int64_t> offsets_; // start of each entry in the whole stream
+    std::int64_t lengthMs_ = 0;
+    GstPtr<GstElement> pipeline_;
+    GstPtr<GstBus> bus_;
+    std::unique_ptr<VideoWindow> window_;
+    std::string output_;
+
+    Mode mode_ = Mode::Stopped;
+    GstState target_ = GST_STATE_PAUSED;
+    std::size_t current_ = 0;
+    bool prerolled_ = false;
+    bool fresh_ = true;               // at 0 since loading: playing needs no seek
+    std::int64_t pendingSeekMs_ = -1; // inside the current entry
+    std::int64_t stopMs_ = 0;         // in the whole stream
+    std::int64_t positionMs_ = 0;     // when not playing, or before the first query answers
+};
+
+} // namespace zarvi::mci
