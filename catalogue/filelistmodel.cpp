@@ -1,0 +1,51 @@
+#include "catalogue/filelistmodel.h"
+
+#include <QIcon>
+
+#include "catalogue/folderpath.h"
+#include "catalogue/imagelist2.h"
+#include "catalogue/mediatypes.h"
+
+namespace zarvi {
+
+FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void FileListModel::setFiles(const QStringList& paths, const QString& folder, Caption caption) {
+    beginResetModel();
+    if (paths.isEmpty() || paths.first().isEmpty())
+        paths_.clear();
+    else
+        paths_ = paths; // shared with the caller's list, not copied
+    folder_ = folder;
+    caption_ = caption;
+    endResetModel();
+}
+
+void FileListModel::clear() {
+    setFiles({}, QString(), caption_);
+}
+
+QString FileListModel::caption(int row) const {
+    const QString& path = paths_.at(row);
+    if (caption_ == Caption::PathBelowFolder) return catalogue::pathBelow(folder_, path);
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(paths_.size());
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= paths_.size()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return caption(index.row());
+    case Qt::DecorationRole:
+        return imageList2Icon(catalogue::FileIconKey(paths_.at(index.row())));
+    default:
+        return {};
+    }
+}
+
+} // namespace zarvi

@@ -1,0 +1,38 @@
+#pragma once
+// Turns a folder into the sorted list of its media files, optionally with every folder below
+// it. Each folder is read once (one directory stream), whatever the number of extensions.
+//
+// Recursion remembers every folder it has entered by device and inode, so a linked folder
+// never leads into a loop; links to folders are followed only after the real tree has been
+// walked, and only when their target has not been seen. A folder that cannot be read is
+// skipped and the listing goes on.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zarvi::catalogue {
+
+struct ScanStats {
+    qsizetype folders = 0;    // folders read
+    qsizetype unreadable = 0; // folders skipped because they could not be opened
+};
+
+// Called after each folder with the number of files found so far.
+using ScanProgress = std::function<void(qsizetype found)>;
+
+// Full paths (folder + "/" + name) of the entries of `folder` (and below when `recursive`)
+// whose names match "*." + an extension, without regard to case. Directory entries and
+// special files (pipes, sockets, devices) are skipped; a name matching two entries is listed
+// twice. Sorted ascending without regard to case, ties in code-point order.
+QStringList scanFolder(const QString& folder, const QStringList& extensions, bool recursive,
+                       const ScanProgress& progress = {}, ScanStats* stats = nullptr);
+
+// True when `folder` directly holds an entry of any kind matching one of the extensions.
+bool holdsMatch(const QString& folder, const QStringList& extensions);
+
+// The sub-folders of `folder` (links to folders included) as full paths, sorted without
+// regard to case.
+QStringList subFolders(const QString& folder);
+
+} // namespace zarvi::catalogue

@@ -1,0 +1,45 @@
+#include "catalogue/recentfolders.h"
+
+#include "platform/settings/settings.h"
+
+namespace zarvi::catalogue {
+
+namespace {
+const QString kSection = QStringLiteral("Recent File List");
+}
+
+QString recentFolder(int number) {
+    return settings::read(kSection, QString::number(number));
+}
+
+QStringList storedRecentFolders() {
+    QStringList folders;
+    for (int k = 1; k <= kRecentFolderCount; ++k) {
+        const QString folder = recentFolder(k);
+        if (folder.isEmpty()) break;
+        folders << folder;
+    }
+    return folders;
+}
+
+QStringList recentFoldersAfter(const QStringList& stored, const QString& current) {
+    QStringList folders;
+    if (!current.isEmpty()) folders << current;
+    for (const QString& folder : stored)
+        if (!folder.isEmpty() && folder != current) folders << folder;
+    return folders.mid(0, kRecentFolderCount);
+}
+
+void recordRecentFolder(const QString& current) {
+    // Every key is read, not just the leading run, so a gap left by another program does not
+    // make an entry after it disappear.
+    QStringList stored;
+    for (int k = 1; k <= kRecentFolderCount; ++k)
+        stored << recentFolder(k);
+    const QStringList folders = recentFoldersAfter(stored, current);
+    for (int i = 0; i < folders.size(); ++i)
+        if (folders.at(i) != stored.at(i))
+            settings::write(kSection, QString::number(i + 1), folders.at(i));
+}
+
+} // namespace zarvi::catalogue
