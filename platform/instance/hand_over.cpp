@@ -1,0 +1,41 @@
+#include <QLocalSocket>
+
+#include "platform/instance/instance.h"
+#include "platform/instance/instance_channel.h"
+#include "platform/settings/settings.h"
+
+namespace zarvi::instance {
+
+bool handOverToRunning(const QString& commandLine) {
+    const QString path = socketPath();
+    if (path.isEmpty()) return false;
+    detail::acquireStartLock(path); // kept on a false return, until this start listens
+
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(2000)) {
+        const auto error = socket.error();
+        if (error == QLocalSocket::ConnectionRefusedError ||
+            error == QLocalSocket::ServerNotFoundError)
+            detail::removeStaleSocket(path);
+        return false;
+    }
+    if (!detail::peerIsSameUser(socket.socketDescriptor())) {
+        qWarning("zarvi: %s is held by another user; not handing over", qPrintable(path));
+        return false;
+    }
+
+    // The first instance reads "Open" when the wake-up arrives, so it must be there before.
+    if (!commandLine.isEmpty())
+        settings::write(QStringLiteral("Options"), QStringLiteral("Open"), commandLine);
+    socket.write(detail::kWakeMessage);
+    socket.waitForBytesWritten(2000);
+    // The answer only tells that the message was taken; a first instance that is too busy to
+    // answer still gets it, and this start ends either way.
+    socket.waitForReadyRead(2000);
+    socket.disconnectFromServer();
+    detail::releaseStartLock();
+    return true;
+}
+
+} // namespace zarvi::instance

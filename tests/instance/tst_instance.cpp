@@ -1,0 +1,213 @@
+#include <QtTest>
+
+#include "platform/instance/instance.h"
+#include "platform/settings/settings.h"
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace inst = zarvi::instance;
+namespace s = zarvi::settings;
+
+namespace {
+
+// One start of the program (instance_helper) with its output lines.
+class Start {
+  public:
+    explicit Start(const QString& commandLine) {
+        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/instance_helper"),
+                       {commandLine});
+    }
+    ~Start() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) process_.kill();
+        process_.waitForFinished(5000);
+    }
+    QStringList lines() {
+        out_ += process_.readAllStandardOutput();
+        return QString::fromUtf8(out_).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Waits until a line starting with `prefix` has come `count` times.
+    bool waitFor(const QString& prefix, int count = 1, int timeoutMs = 10000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (linesStartingWith(prefix).size() < count) {
+            if (deadline.hasExpired()) return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    QStringList linesStartingWith(const QString& prefix) {
+        QStringList found;
+        for (const QString& l : lines())
+            if (l.startsWith(prefix)) found.append(l);
+        return found;
+    }
+    QProcess& process() { return process_; }
+
+  private:
+    QProcess process_;
+    QByteArray out_;
+};
+
+bool isSocketFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+} // namespace
+
+class TstInstance : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init();
+    void secondStartHandsOverToFirst();
+    void simultaneousStartsElectOneFirst();
+    void staleSocketIsReplaced();
+    void otherUserIsTurnedAway();
+};
+
+void TstInstance::init() {
+    QVERIFY(!inst::socketPath().isEmpty());
+    QVERIFY2(!QFile::exists(inst::socketPath()), "a previous test left its socket");
+    s::remove(QStringLiteral("Options"), QStringLiteral("Open"));
+}
+
+void TstInstance::secondStartHandsOverToFirst() {
+    QVERIFY(inst::socketPath().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/'));
+    Start first{QString()};
+    QVERIFY(first.waitFor(QStringLiteral("listening")));
+
+    const QString path = QStringLiteral("/music/My \"Best\" = Folder ");
+    {
+        Start second(path);
+        QVERIFY(second.process().waitForFinished(10000));
+        QCOMPARE(second.process().exitCode(), 0);
+        QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
+    }
+    // The first instance found the path in the store when the wake-up came.
+    QVERIFY(first.waitFor(QStringLiteral("wake")));
+    QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).at(0),
+             QStringLiteral("wake Open=") + path);
+
+    // Without a command line: nothing written, still one wake-up.
+    {
+        Start third{QString()};
+        QVERIFY(third.process().waitForFinished(10000));
+        QCOMPARE(third.lines(), QStringList{QStringLiteral("handed-over")});
+    }
+    QVERIFY(first.waitFor(QStringLiteral("wake"), 2));
+    QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).at(1), QStringLiteral("wake Open="));
+    QTest::qWait(200);
+    QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).size(), 2);
+    QCOMPARE(first.lines().size(), 3); // "listening" and the two wake-ups, nothing else
+
+    first.process().closeWriteChannel();
+    QVERIFY(first.process().waitForFinished(5000));
+    QVERIFY2(!QFile::exists(inst::socketPath()), "the socket outlived its instance");
+}
+
+// Starts racing each other: exactly one becomes the first and every other one reaches it,
+// each with its own path intact.
+void TstInstance::simultaneousStartsElectOneFirst() {
+    const int count = 5;
+    std::vector<std::unique_ptr<Start>> starts;
+    for (int i = 0; i < count; ++i)
+        starts.push_back(std::make_unique<Start>(QStringLiteral("/p%1").arg(i)));
+
+    Start* first = nullptr;
+    QStringList handedOver;
+    QDeadlineTimer deadline(20000);
+    while ((!first || handedOver.size() < count - 1) && !deadline.hasExpired()) {
+        QTest::qWait(10);
+        handedOver.clear();
+        for (int i = 0; i < count; ++i) {
+            const QStringList lines = starts[i]->lines();
+            if (lines.contains(QStringLiteral("handed-over")))
+                handedOver.append(QStringLiteral("wake Open=/p%1").arg(i));
+            else if (lines.contains(QStringLiteral("listening")))
+                first = first && first != starts[i].get() ? nullptr : starts[i].get();
+        }
+    }
+    QVERIFY2(first, "no start or more than one start became the first");
+    QCOMPARE(handedOver.size(), count - 1);
+    QVERIFY(first->waitFor(QStringLiteral("wake"), count - 1));
+    QStringList wakes = first->linesStartingWith(QStringLiteral("wake"));
+    wakes.sort();
+    handedOver.sort();
+    QCOMPARE(wakes, handedOver);
+}
+
+// An instance killed outright leaves its socket file behind; the next start must not take it
+// for a running instance, and must become the first itself.
+void TstInstance::staleSocketIsReplaced() {
+    {
+        Start killed{QString()};
+        QVERIFY(killed.waitFor(QStringLiteral("listening")));
+        killed.process().kill();
+        QVERIFY(killed.process().waitForFinished(5000));
+    }
+    QVERIFY(isSocketFile(inst::socketPath()));
+
+    QVERIFY(!inst::handOverToRunning(QStringLiteral("/lost")));
+    QVERIFY(!isSocketFile(inst::socketPath()));
+    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open"), QStringLiteral("none")),
+             QStringLiteral("none"));
+
+    inst::InstanceServer server;
+    QSignalSpy wakes(&server, &inst::InstanceServer::wakeUp);
+    QVERIFY(server.listen());
+    {
+        Start second(QStringLiteral("/found"));
+        QVERIFY(wakes.wait(10000));
+        QVERIFY(second.process().waitForFinished(10000));
+        QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
+    }
+    QCOMPARE(wakes.size(), 1);
+    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open")), QStringLiteral("/found"));
+}
+
+// The socket is user-only; even with its mode opened up, a connection from another user is
+// dropped without a wake-up. Needs root to act as another user.
+void TstInstance::otherUserIsTurnedAway() {
+    if (::geteuid() != 0) QSKIP("needs root to connect as another user");
+    inst::InstanceServer server;
+    QSignalSpy wakes(&server, &inst::InstanceServer::wakeUp);
+    QVERIFY(server.listen());
+    const QByteArray path = QFile::encodeName(inst::socketPath());
+    QCOMPARE(::chmod(path.constData(), 0777), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only plain system calls between fork and _exit.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()) + 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(2);
+        (void)::write(fd, "wake\n", 5);
+        char answer[8];
+        ::_exit(::read(fd, answer, sizeof answer) <= 0 ? 0 : 1);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QDeadlineTimer deadline(10000);
+    while (::waitpid(child, &status, WNOHANG) == 0 && !deadline.hasExpired())
+        QTest::qWait(10);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        QSKIP("the socket's folder is not reachable for the other user here");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QTest::qWait(100);
+    QCOMPARE(wakes.size(), 0);
+
+    // The same server still serves its own user.
+    Start second(QStringLiteral("/mine"));
+    QVERIFY(wakes.wait(10000));
+    QCOMPARE(wakes.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TstInstance)
+#include "tst_instance.moc"
