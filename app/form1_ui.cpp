@@ -1,4 +1,6 @@
 // Construction of the main window's menus, toolbars and bands, with their names and texts.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -229,6 +231,13 @@ void Form1::buildBands() {
     CoolBar1->addBand(Picture1, QString(), QString(), 100, 22, 278, true);
     CoolBar1->addBand(PicPlayer, QString(), QString(), 130, 22, 185, true);
     CoolBar1->addBand(Picture2, QString(), QString(), 0, 22, 301, true);
+
+    // About ten tick marks whatever the range, so that long lists and long files stay legible.
+    for (QSlider* s : {Slider1, SliderTime}) {
+        s->setTickInterval(std::max(1, (s->maximum() - s->minimum()) / 10));
+        connect(s, &QSlider::rangeChanged, s,
+                [s](int min, int max) { s->setTickInterval(std::max(1, (max - min) / 10)); });
+    }
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 
 #include "app/form1.h"
+#include "platform/instance/instance.h"
 
 namespace {
 
@@ -76,7 +77,14 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("zarvi");
     useIconThemeWhenNoneIsSet();
 
+    // A running Zarvi takes the path over; this start then ends without a window.
+    if (zarvi::instance::handOverToRunning(line)) return 0;
+    zarvi::instance::InstanceServer server;
+    server.listen();
+
     zarvi::Form1 form(line);
+    QObject::connect(&server, &zarvi::instance::InstanceServer::wakeUp, &form,
+                     [&form] { form.takeHandOver(); });
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
