@@ -29,6 +29,7 @@ void RemoveSetting(const QString& application, const QString& section, const QSt
 // Boolean: "0" false, any other number true, the words True/False in any case.
 bool toBool(const QString& value, bool def);
 // Numeric: decimal text (surrounding blanks allowed); anything else gives `def`.
+// Integers only: "1.5", "0x10", "1e3", "" and numbers beyond the range give `def`.
 long long toNumber(const QString& value, long long def);
 
 // Shorthands for application "Zarvi".
@@ -40,7 +41,8 @@ void remove(const QString& section, const QString& key);
 
 // Receives a one-line description of a problem with the settings file (unreadable, not
 // writable...), once per problem. Until a reporter is set, problems are kept and handed to
-// it when it is set.
+// it when it is set. It runs on the thread whose read or write met the problem, outside the
+// store's lock.
 void setProblemReporter(std::function<void(const QString&)> reporter);
 
 // The file used for `application` (for messages, tests and the README).
