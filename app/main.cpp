@@ -2,8 +2,10 @@
 // running Zarvi when there is one, otherwise shows the main window.
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -11,7 +13,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include "app/coolbar.h"
+#include "app/eventhook.h"
 #include "app/form1.h"
 #include "platform/instance/instance.h"
 
@@ -53,6 +58,29 @@ void onSignal(int) {
 void useIconThemeWhenNoneIsSet() {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor")
         if (QDir("/usr/share/icons/Adwaita").exists()) QIcon::setThemeName("Adwaita");
+}
+
+// Probes for the start-up benchmark: ZARVI_BENCH_FIRST_PAINT prints the monotonic clock when
+// the bands are first painted; ZARVI_BENCH_QUIT then ends through the normal shutdown (without
+// the paint probe, as soon as start-up is done).
+void installBenchmarkProbes(zarvi::Form1& form) {
+    const bool quit = qEnvironmentVariableIsSet("ZARVI_BENCH_QUIT");
+    if (!qEnvironmentVariableIsSet("ZARVI_BENCH_FIRST_PAINT")) {
+        if (quit) QTimer::singleShot(0, &form, [&form] { form.close(); });
+        return;
+    }
+    auto printed = std::make_shared<bool>(false);
+    zarvi::onEvent(form.CoolBar1, [printed, quit, &form](QEvent* e) {
+        if (e->type() == QEvent::Paint && !*printed) {
+            *printed = true;
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::printf("first-paint %lld\n", ts.tv_sec * 1000000000LL + ts.tv_nsec);
+            std::fflush(stdout);
+            if (quit) QTimer::singleShot(0, &form, [&form] { form.close(); });
+        }
+        return false;
+    });
 }
 
 } // namespace
@@ -97,6 +125,7 @@ int main(int argc, char** argv) {
                      [&form](QSessionManager&) { form.Form_Unload(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
 
+    installBenchmarkProbes(form);
     form.show();
     form.repaint();
     form.Inizializzazione();
