@@ -5,9 +5,11 @@
 namespace zarvi::mci {
 
 int midiTempo(const std::string& bytes) {
-    if (bytes.size() < 14 || bytes.compare(0, 4, "MThd") != 0) return 0;
+    // A RIFF MIDI (.rmi) file wraps the standard file in a "data" chunk.
+    const std::size_t header = bytes.rfind("MThd", 20);
+    if (header == std::string::npos || bytes.size() < header + 14) return 0;
     // Data bytes of MIDI events stay below 0x80, so FF 51 03 only starts a tempo event.
-    const std::size_t at = bytes.find("\xFF\x51\x03", 14);
+    const std::size_t at = bytes.find("\xFF\x51\x03", header + 14);
     if (at == std::string::npos || at + 6 > bytes.size()) return 120;
     const auto b = [&](std::size_t i) { return unsigned(static_cast<unsigned char>(bytes[i])); };
     const unsigned microsPerBeat = (b(at + 3) << 16) | (b(at + 4) << 8) | b(at + 5);

@@ -1,0 +1,91 @@
+// The zarvi-mci program as a user runs it.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "fixtures.h"
+
+class ToolTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase();
+    void argumentsInTurn();
+    void linesOfStandardInput();
+    void waitsForPendingNotify();
+    void help();
+
+  private:
+    QString tool() const { return qEnvironmentVariable("ZARVI_BUILD_DIR") + "/zarvi-mci"; }
+    QStringList runTool(const QStringList& args, const QByteArray& input = {}, int* exit = nullptr);
+    QTemporaryDir dir_;
+};
+
+void ToolTest::initTestCase() {
+    QVERIFY(QFile::exists(tool()));
+    QString failure;
+    QVERIFY2(fixtures::makeAll(dir_.path(), &failure), qPrintable(failure));
+}
+
+QStringList ToolTest::runTool(const QStringList& args, const QByteArray& input, int* exit) {
+    QProcess p;
+    p.start(tool(), args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) return {"timed out"};
+    if (exit) *exit = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+void ToolTest::argumentsInTurn() {
+    for (const char* name : {"tone.wav", "tone.mp3", "song.mid", "clip.avi"}) {
+        int exit = -1;
+        const QStringList lines =
+            runTool({"open \"" + dir_.filePath(name) + "\" alias dede", "status dede samplespersec",
+                     "play dede wait", "status dede mode", "status dede colour"},
+                    {}, &exit);
+        QCOMPARE(exit, 0);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QString("0\t"));
+        QCOMPARE(lines[1], QString(name == QStringLiteral("song.mid") ? "274\t" : "0\t")
+                               .append(name == QStringLiteral("song.mid")
+                                           ? "The device cannot tell or do this for its file."
+                                       : name == QStringLiteral("clip.avi") ? "16000"
+                                                                            : "44100"));
+        QCOMPARE(lines[2], QString("0\t"));
+        QCOMPARE(lines[3], QString("0\tstopped"));
+        QVERIFY(lines[4].startsWith("259\t"));
+    }
+}
+
+void ToolTest::linesOfStandardInput() {
+    const QByteArray input = "open \"" + dir_.filePath("short.wav").toUtf8() +
+                             "\" alias dede\r\nstatus dede length\nbogus\n";
+    int exit = -1;
+    const QStringList lines = runTool({}, input, &exit);
+    QCOMPARE(exit, 0);
+    QCOMPARE(lines, (QStringList{"0\t", "0\t50", "261\tThe command verb is not known."}));
+}
+
+void ToolTest::waitsForPendingNotify() {
+    int exit = -1;
+    const QStringList lines = runTool(
+        {"open \"" + dir_.filePath("tone.wav") + "\" alias dede", "play dede notify"}, {}, &exit);
+    QCOMPARE(lines, (QStringList{"0\t", "0\t", "notify 1"}));
+    const QStringList cut =
+        runTool({"--timeout", "0.3", "open \"" + dir_.filePath("tone.wav") + "\" alias dede",
+                 "play dede notify"});
+    QCOMPARE(cut, (QStringList{"0\t", "0\t", "notify 4"})); // closed at the time-out
+}
+
+void ToolTest::help() {
+    int exit = -1;
+    const QStringList lines = runTool({"--help"}, {}, &exit);
+    QCOMPARE(exit, 0);
+    QVERIFY(lines.join('\n').contains("--timeout"));
+    QVERIFY(lines.join('\n').contains("notify"));
+}
+
+QTEST_GUILESS_MAIN(ToolTest)
+#include "test_mci_tool.moc"
