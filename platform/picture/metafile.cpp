@@ -1,0 +1,280 @@
+#include "platform/picture/metafile.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtEndian>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+extern "C" {
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+}
+
+namespace zarvi::picture {
+namespace {
+
+quint16 u16(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+qint16 s16(const QByteArray& b, qsizetype at) {
+    return qint16(u16(b, at));
+}
+quint32 u32(const QByteArray& b, qsizetype at) {
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+qint32 s32(const QByteArray& b, qsizetype at) {
+    return qint32(u32(b, at));
+}
+
+bool fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+bool plausibleSize(QSize size, QString* error) {
+    if (size.width() <= 0 || size.height() <= 0)
+        return fail(error, "The metafile gives no picture size.");
+    if (qint64(size.width()) * size.height() > kMaxMetafilePixels)
+        return fail(error, "The metafile's picture size is too large to draw.");
+    return true;
+}
+
+std::optional<QImage> drawSvg(const QByteArray& svg, QSize size, const QRectF& viewBox,
+                              QString* error) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        fail(error, "The metafile could not be drawn.");
+        return std::nullopt;
+    }
+    if (viewBox.isValid()) renderer.setViewBox(viewBox);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        fail(error, "Not enough memory to draw the metafile.");
+        return std::nullopt;
+    }
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return image;
+}
+
+// --- WMF ---------------------------------------------------------------------------------
+
+constexpr qsizetype kPlaceableSize = 22;
+constexpr qsizetype kWmfHeaderSize = 18;
+
+// Checks the standard header at `at` and walks the records up to META_EOF.
+bool checkWmfRecords(const QByteArray& b, qsizetype at, QString* error) {
+    if (b.size() < at + kWmfHeaderSize) return fail(error, "The metafile ends inside its header.");
+    const quint16 type = u16(b, at);
+    if ((type != 1 && type != 2) || u16(b, at + 2) != 9)
+        return fail(error, "The metafile header is damaged.");
+    qsizetype pos = at + kWmfHeaderSize;
+    while (pos + 6 <= b.size()) {
+        const quint64 words = u32(b, pos);
+        const quint16 function = u16(b, pos + 4);
+        if (words < 3 || pos + words * 2 > quint64(b.size()))
+            return fail(error, "The metafile is damaged: a record runs past the end of the file.");
+        if (function == 0x0000) return true; // META_EOF
+        pos += qsizetype(words * 2);
+    }
+    return fail(error, "The metafile is damaged: it ends without its closing record.");
+}
+
+struct WmfApi {
+    wmfAPI* api = nullptr;
+    WmfApi() = default;
+    WmfApi(const WmfApi&) = delete;
+    WmfApi& operator=(const WmfApi&) = delete;
+    ~WmfApi() { reset(); }
+    void reset() {
+        if (api) wmf_api_destroy(api);
+        api = nullptr;
+    }
+};
+
+QString wmfErrorText(wmf_error_t code) {
+    switch (code) {
+    case wmf_E_InsMem:
+        return "Not enough memory to draw the metafile.";
+    case wmf_E_BadFormat:
+    case wmf_E_EOF:
+        return "The metafile is damaged.";
+    default:
+        return QString("The metafile could not be drawn (libwmf error %1).").arg(int(code));
+    }
+}
+
+} // namespace
+
+std::optional<QImage> renderWmf(const QByteArray& bytes, QString* error) {
+    const bool placeable = bytes.size() >= 4 && u32(bytes, 0) == 0x9AC6CDD7u;
+    QSize size;
+    wmfD_Rect box{};
+    if (placeable) {
+        if (bytes.size() < kPlaceableSize) {
+            fail(error, "The metafile ends inside its header.");
+            return std::nullopt;
+        }
+        const int left = s16(bytes, 6), top = s16(bytes, 8);
+        const int right = s16(bytes, 10), bottom = s16(bytes, 12);
+        const int unitsPerInch = u16(bytes, 14);
+        if (unitsPerInch == 0) {
+            fail(error, "The metafile header is damaged.");
+            return std::nullopt;
+        }
+        const double inchesWide = std::abs(right - left) / double(unitsPerInch);
+        const double inchesHigh = std::abs(bottom - top) / double(unitsPerInch);
+        size = QSize(int(std::lround(inchesWide * kMetafileDpi)),
+                     int(std::lround(inchesHigh * kMetafileDpi)));
+        // libwmf measures in points from the header's top-left corner; giving it the exact
+        // box instead of its own (widened by pen widths) keeps the drawing unscaled.
+        box.TL = {0, 0};
+        box.BR = {float(inchesWide * 72), float(inchesHigh * 72)};
+        if (!plausibleSize(size, error)) return std::nullopt;
+    }
+    if (!checkWmfRecords(bytes, placeable ? kPlaceableSize : 0, error)) return std::nullopt;
+
+    WmfApi handle;
+    wmfAPI_Options options{};
+    options.function = wmf_gd_function;
+    const unsigned long flags =
+        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    if (wmf_api_create(&handle.api, flags, &options) != wmf_E_None) {
+        handle.api = nullptr; // wmf_api_create destroys what it made on failure
+        fail(error, "The metafile library could not start (are its fonts installed?).");
+        return std::nullopt;
+    }
+    wmfAPI* api = handle.api;
+    // libwmf only reads the buffer, but its interface is not const.
+    QByteArray data = bytes;
+    wmf_error_t status =
+        wmf_mem_open(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size()));
+    wmfD_Rect scanned{};
+    if (status == wmf_E_None) status = wmf_scan(api, 0, &scanned);
+    if (status != wmf_E_None) {
+        fail(error, wmfErrorText(status));
+        return std::nullopt;
+    }
+    if (!placeable) {
+        // Without a header there is no physical size: one logical unit is one pixel, as
+        // when such a file is played on a screen.
+        unsigned int width = 0, height = 0;
+        wmf_display_size(api, &width, &height, 72, 72);
+        size = QSize(int(width), int(height));
+        box = scanned;
+        if (!plausibleSize(size, error)) return std::nullopt;
+    }
+
+    // The gd device draws like GDI (exact colours, no smoothing); its PNG comes back through
+    // the sink, and the device frees its own image when it closes.
+    QByteArray png;
+    wmf_gd_t* device = WMF_GD_GetData(api);
+    device->type = wmf_gd_png;
+    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+    device->sink.context = &png;
+    device->sink.function = [](void* context, char* buffer, int length) {
+        static_cast<QByteArray*>(context)->append(buffer, length);
+        return length;
+    };
+    device->bbox = box;
+    device->width = unsigned(size.width());
+    device->height = unsigned(size.height());
+    status = wmf_play(api, 0, &box);
+    if (status != wmf_E_None) {
+        fail(error, wmfErrorText(status));
+        return std::nullopt;
+    }
+    handle.reset(); // the device has written its PNG by now at the latest
+    QImage image;
+    if (!image.loadFromData(png, "png") || image.size() != size) {
+        fail(error, "The metafile could not be drawn.");
+        return std::nullopt;
+    }
+    return image;
+}
+
+// --- EMF ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr qsizetype kEmfHeaderSize = 88;
+
+bool checkEmfRecords(const QByteArray& b, QString* error) {
+    if (b.size() < kEmfHeaderSize) return fail(error, "The metafile ends inside its header.");
+    const quint32 headerSize = u32(b, 4);
+    const quint32 declaredBytes = u32(b, 48);
+    if (u32(b, 0) != 1 || headerSize < kEmfHeaderSize || headerSize % 4 != 0 ||
+        headerSize > quint32(b.size()))
+        return fail(error, "The metafile header is damaged.");
+    if (declaredBytes > quint32(b.size()))
+        return fail(error, "The metafile is damaged: the file is shorter than its header says.");
+    const qsizetype end = qsizetype(declaredBytes);
+    qsizetype pos = qsizetype(headerSize);
+    while (pos + 8 <= end) {
+        const quint32 type = u32(b, pos);
+        const quint32 length = u32(b, pos + 4);
+        if (length < 8 || length % 4 != 0 || pos + qint64(length) > end)
+            return fail(error, "The metafile is damaged: a record runs past the end of the file.");
+        if (type == 14) return true; // EMR_EOF
+        pos += length;
+    }
+    return fail(error, "The metafile is damaged: it ends without its closing record.");
+}
+
+} // namespace
+
+std::optional<QImage> renderEmf(const QByteArray& bytes, QString* error) {
+    if (!checkEmfRecords(bytes, error)) return std::nullopt;
+    // rclBounds is inclusive and in device units; rclFrame is inclusive, in 0.01 mm.
+    const qint64 boundsWidth = qint64(s32(bytes, 16)) - s32(bytes, 8) + 1;
+    const qint64 boundsHeight = qint64(s32(bytes, 20)) - s32(bytes, 12) + 1;
+    const qint64 frameWidth = qint64(s32(bytes, 32)) - s32(bytes, 24);
+    const qint64 frameHeight = qint64(s32(bytes, 36)) - s32(bytes, 28);
+    QSize size;
+    if (frameWidth > 0 && frameHeight > 0)
+        size = QSize(int(std::llround(frameWidth * kMetafileDpi / 2540.0)),
+                     int(std::llround(frameHeight * kMetafileDpi / 2540.0)));
+    else if (boundsWidth > 0 && boundsHeight > 0 && boundsWidth <= INT32_MAX &&
+             boundsHeight <= INT32_MAX)
+        size = QSize(int(boundsWidth), int(boundsHeight));
+    if (!plausibleSize(size, error)) return std::nullopt;
+
+    generatorOptions options{};
+    char nameSpace[] = "svg";
+    options.nameSpace = nameSpace;
+    options.svgDelimiter = true;
+    options.emfplus = true;
+    QByteArray data = bytes; // the converter's interface is not const
+    char* svgText = nullptr;
+    size_t svgLength = 0;
+    const int converted = emf2svg(data.data(), size_t(data.size()), &svgText, &svgLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owned(svgText, &std::free);
+    if (converted != 1 || !svgText) {
+        fail(error, "The metafile is damaged or uses records that cannot be drawn.");
+        return std::nullopt;
+    }
+    // The SVG is in device units from the bounds' top-left corner. The frame, converted to
+    // the reference device's units, is what fills the natural size (the bounds may cover only
+    // the part that was drawn); without a usable reference device the bounds fill it.
+    QRectF viewBox;
+    const qint32 deviceWidth = s32(bytes, 72), deviceHeight = s32(bytes, 76);
+    const qint32 millimetresWide = s32(bytes, 80), millimetresHigh = s32(bytes, 84);
+    if (frameWidth > 0 && frameHeight > 0 && deviceWidth > 0 && deviceHeight > 0 &&
+        millimetresWide > 0 && millimetresHigh > 0) {
+        const double unitsX = deviceWidth / (millimetresWide * 100.0);
+        const double unitsY = deviceHeight / (millimetresHigh * 100.0);
+        viewBox = QRectF(s32(bytes, 24) * unitsX - s32(bytes, 8),
+                         s32(bytes, 28) * unitsY - s32(bytes, 12), frameWidth * unitsX,
+                         frameHeight * unitsY);
+    } else if (boundsWidth > 0 && boundsHeight > 0) {
+        viewBox = QRectF(0, 0, double(boundsWidth), double(boundsHeight));
+    }
+    return drawSvg(QByteArray(svgText, qsizetype(svgLength)), size, viewBox, error);
+}
+
+} // namespace zarvi::picture

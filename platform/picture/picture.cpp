@@ -1,0 +1,123 @@
+#include "platform/picture/picture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "platform/picture/metafile.h"
+#include "platform/picture/sniff.h"
+
+namespace zarvi::picture {
+namespace {
+
+// Pictures are read whole; a larger file is no picture this viewer can show.
+constexpr qint64 kMaxFileBytes = qint64(512) * 1024 * 1024;
+
+// Icons are shown at the size the desktop uses for them when the file holds it.
+constexpr QSize kIconSize(32, 32);
+
+std::optional<Picture> failed(QString* error, const QString& text) {
+    if (error) *error = text;
+    return std::nullopt;
+}
+
+QString damaged(const QImageReader& reader) {
+    const QString reason = reader.errorString();
+    if (reader.error() == QImageReader::UnknownError || reason.isEmpty())
+        return "The picture is damaged or in a variant that cannot be read.";
+    return QString("The picture is damaged or cannot be read: %1.").arg(reason);
+}
+
+std::optional<QImage> readRaster(const QByteArray& bytes, const char* format, QString* error) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        if (error) *error = damaged(reader);
+        return std::nullopt;
+    }
+    return image;
+}
+
+// Of the images an icon or cursor file holds: the 32 x 32 one with most colours, else the
+// first.
+std::optional<QImage> readIcon(const QByteArray& bytes, QString* error) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    reader.setDecideFormatFromContent(false);
+    QImage best;
+    const int count = reader.imageCount();
+    for (int i = 0; i < count; ++i) {
+        if (!reader.jumpToImage(i)) break;
+        QImage image;
+        if (!reader.read(&image) || image.isNull()) continue;
+        const bool better =
+            best.isNull() || (image.size() == kIconSize &&
+                              (best.size() != kIconSize || image.depth() > best.depth()));
+        if (better) best = image;
+    }
+    if (best.isNull()) {
+        if (error) *error = damaged(reader);
+        return std::nullopt;
+    }
+    return best;
+}
+
+} // namespace
+
+std::optional<Picture> loadPicture(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) return failed(error, "The file does not exist.");
+    if (info.isDir()) return failed(error, "This is a folder, not a picture.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return failed(error, file.errorString());
+    if (file.size() > kMaxFileBytes) return failed(error, "The file is too large for a picture.");
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) return failed(error, "The file is empty.");
+
+    const QString suffix = info.suffix().toLower();
+    std::optional<QImage> image;
+    PictureKind kind = PictureKind::Bitmap;
+    switch (sniffFormat(bytes.left(64), suffix)) {
+    case Format::Bmp:
+        image = readRaster(bytes, "bmp", error);
+        break;
+    case Format::PackedDib: {
+        const QByteArray bmp = bmpFromPackedDib(bytes);
+        if (bmp.isEmpty()) return failed(error, "The bitmap header is damaged.");
+        image = readRaster(bmp, "bmp", error);
+        break;
+    }
+    case Format::Gif:
+        image = readRaster(bytes, "gif", error);
+        break;
+    case Format::Jpeg:
+        image = readRaster(bytes, "jpeg", error);
+        break;
+    case Format::Icon:
+    case Format::Cursor:
+        image = readIcon(bytes, error);
+        kind = PictureKind::Icon;
+        break;
+    case Format::Wmf:
+        image = renderWmf(bytes, error);
+        kind = PictureKind::Metafile;
+        break;
+    case Format::Emf:
+        image = renderEmf(bytes, error);
+        kind = PictureKind::Other;
+        break;
+    case Format::Unknown:
+        return failed(error, "The file is not a picture of a known kind.");
+    }
+    if (!image) return std::nullopt;
+    return Picture{std::move(*image), kind};
+}
+
+} // namespace zarvi::picture

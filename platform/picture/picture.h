@@ -1,0 +1,28 @@
+#pragma once
+// The picture loader behind the image viewer: bitmaps (.bmp, .dib), GIF, JPEG, icons and
+// cursors (.ico, .cur), and metafiles (.wmf, .emf) drawn at their natural size.
+//
+// Metafiles are drawn with QtSvg, which needs a QGuiApplication for any text they hold.
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace zarvi::picture {
+
+// How the viewer describes a picture: bitmaps include GIF and JPEG, icons include cursors,
+// Metafile is a Windows metafile (.wmf), Other an enhanced metafile (.emf).
+enum class PictureKind { Bitmap, Metafile, Icon, Other };
+
+struct Picture {
+    QImage image; // natural size in pixels; metafiles keep transparency where nothing is drawn
+    PictureKind kind;
+};
+
+// Loads `path` by its content; the extension only decides between readings the content
+// leaves open (a .dib may be a bitmap without file header). A file whose content is no
+// picture of these kinds, or is damaged or empty, gives nullopt and, when `error` is given,
+// a sentence saying why.
+std::optional<Picture> loadPicture(const QString& path, QString* error = nullptr);
+
+} // namespace zarvi::picture
