@@ -65,4 +65,11 @@ DeviceCaptions deviceCaptions(const DeviceReplies& r, const QLocale& locale) {
     return c;
 }
 
+QString openCommand(const QString& path, const QString& type) {
+    if (path.contains(u'"')) return QString();
+    QString command = QStringLiteral("open \"") + path + QStringLiteral("\" alias dede");
+    if (!type.isEmpty()) command += QStringLiteral(" type ") + type;
+    return command;
+}
+
 } // namespace zarvi::playback

@@ -39,4 +39,9 @@ bool needsProduct(const DeviceReplies& replies);
 
 DeviceCaptions deviceCaptions(const DeviceReplies& replies, const QLocale& locale = QLocale());
 
+// The open command for `path` under the alias "dede", with " type " and `type` when given.
+// Empty when the path holds a double quote: the command language has no way to carry one, and
+// the quote would end the file name and let the rest of the path act as keywords.
+QString openCommand(const QString& path, const QString& type = QString());
+
 } // namespace zarvi::playback

@@ -121,6 +121,14 @@ class TstDeviceLabels : public QObject {
         QCOMPARE(c.bps, QStringLiteral("n/a"));
         QCOMPARE(c.lengthTip, QStringLiteral("Length: 60,000 milliseconds - "));
     }
+
+    void openCommands() {
+        QCOMPARE(openCommand("/m/a b.wav"), QStringLiteral("open \"/m/a b.wav\" alias dede"));
+        QCOMPARE(openCommand("/m/x.foo", "sequencer"),
+                 QStringLiteral("open \"/m/x.foo\" alias dede type sequencer"));
+        // a quote would end the name and turn the rest of the path into keywords
+        QCOMPARE(openCommand("/m/a\" type sequencer \".wav"), QString());
+    }
 };
 
 QTEST_APPLESS_MAIN(TstDeviceLabels)

@@ -1,0 +1,106 @@
+// Playing the selection: Suona makes FileList(CurrentIndex) the current file, brings the list
+// controls in line, hands the file to the viewer or the media device and shows its facts.
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+
+#include "app/form1.h"
+#include "app/messages.h"
+#include "catalogue/mediatypes.h"
+#include "platform/mci/mci.h"
+#include "platform/picture/picture.h"
+#include "platform/shell/file_facts.h"
+#include "platform/sound/sound.h"
+#include "playback/frmimage.h"
+#include "playback/playback_text.h"
+
+namespace zarvi {
+
+void Form1::Suona() {
+    if (listIsEmpty()) return;
+    if (CurrentIndex < 0 || CurrentIndex > lastPosition()) return;
+    CurrentFile = FileList.at(CurrentIndex);
+    {
+        // Selecting the item is our own doing, not the user's choice of a file.
+        const QSignalBlocker block(cmbWav);
+        cmbWav->setCurrentIndex(CurrentIndex);
+    }
+    if (Slider1->value() != CurrentIndex) {
+        const QSignalBlocker block(Slider1);
+        Slider1->setValue(CurrentIndex);
+    }
+    const int count = int(FileList.size());
+    lblNum->setText(playback::counterCaption(CurrentIndex, count));
+    lblNum->setToolTip(playback::counterTooltip(CurrentIndex, count));
+
+    if (!catalogue::IsImageFile(CurrentFile)) {
+        frmImage->hide();
+        MCIopen();
+    } else {
+        ShowImage();
+    }
+    if (RolledUp) setWindowTitle(QStringLiteral("Zarvi - ") + CurrentFile);
+
+    const shell::FileFacts facts = shell::fileFacts(CurrentFile);
+    if (!facts.exists) {
+        // The file vanished after the listing: show no size or date rather than another
+        // file's.
+        lblSize->setText(QString());
+        lblSize->setToolTip(QString());
+        cmbWav->setToolTip(QString());
+        return;
+    }
+    lblSize->setText(playback::sizeCaption(facts.size));
+    lblSize->setToolTip(playback::sizeTooltip(facts.size));
+    cmbWav->setToolTip(playback::fileBoxTooltip(shell::typeName(CurrentFile), facts.modified,
+                                                facts.readOnly, facts.hidden));
+}
+
+QString Form1::SuonoDir() const {
+    const qsizetype at = std::max(CurrentFile.lastIndexOf(u'/'), CurrentFile.lastIndexOf(u'\\'));
+    return at < 0 ? QString() : CurrentFile.left(at);
+}
+
+void Form1::ShowImage() {
+    if (isPressed(QStringLiteral("auto")))
+        Timer1->start();
+    else
+        Timer1->stop();
+    mci::send(QStringLiteral("close dede"));
+    sound::purge();
+    SliderTime->setEnabled(false);
+    frmImage->setWindowTitle(CurrentFile);
+
+    QString error;
+    const std::optional<picture::Picture> pic = picture::loadPicture(CurrentFile, &error);
+    if (!pic) {
+        QString text = QStringLiteral("Unable to load ") + CurrentFile + QStringLiteral(".");
+        if (!error.isEmpty()) text += QStringLiteral("\r\n\r\n") + error;
+        warn(this, text);
+        return;
+    }
+    frmImage->setPicture(pic->image);
+    switch (pic->kind) {
+    case picture::PictureKind::Bitmap:
+        lblFormat->setText(QStringLiteral("Raster Image"));
+        break;
+    case picture::PictureKind::Metafile:
+        lblFormat->setText(QStringLiteral("Picture Metafile"));
+        break;
+    case picture::PictureKind::Icon:
+        lblFormat->setText(QStringLiteral("Icon"));
+        break;
+    default:
+        lblFormat->setText(QStringLiteral("Image"));
+        break;
+    }
+    lblLength->setText(QStringLiteral("%1x%2").arg(pic->image.height()).arg(pic->image.width()));
+    lblBPS->setText(QString());
+    for (QLabel* label : {lblFormat, lblLength, lblBPS})
+        label->setToolTip(QString());
+    frmImage->show();
+}
+
+} // namespace zarvi

@@ -1,0 +1,296 @@
+// A folder of generated media played through the real main window and real GStreamer, checked
+// by what a capturing audio sink received.
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/form1.h"
+#include "app/messages.h"
+#include "platform/mci/mci.h"
+#include "platform/settings/settings.h"
+#include "playback/frmimage.h"
+#include "tests/e2e/media_fixtures.h"
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace zarvi;
+using namespace zarvi::e2e;
+
+namespace {
+
+// Appends everything the audio output plays to a file, from creation to destruction.
+class Capture {
+  public:
+    explicit Capture(const QString& path) : path_(path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND,
+                     0600);
+        qputenv("ZARVI_AUDIO_SINK", captureSinkDescription(fd_).toUtf8());
+    }
+    ~Capture() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    // Milliseconds of audio received so far.
+    int heardMs() const { return int(QFileInfo(path_).size() / 2 * 1000 / kCaptureRate); }
+    QVector<ToneRun> runs() const { return toneRuns(readCapture(path_)); }
+
+  private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// Runs of at least `minMs` that are not silence.
+QVector<ToneRun> tones(const QVector<ToneRun>& runs, int minMs = 300) {
+    QVector<ToneRun> out;
+    for (const ToneRun& r : runs)
+        if (r.hz != 0 && r.milliseconds >= minMs) out.push_back(r);
+    return out;
+}
+
+bool near(int hz, int expected) {
+    return std::abs(hz - expected) <= expected / 12;
+}
+
+void resetSettings() {
+    QFile::remove(settings::settingsFilePath());
+    settings::write("Options", "ImageDelay", "500");
+    settings::write("Options", "Startup", "0");
+    settings::write("Options", "Images", "1");
+}
+
+} // namespace
+
+class TstE2ePlayback : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QStringList messages_;
+
+    QString folder(const QString& name) {
+        const QString path = dir_.filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    std::unique_ptr<Form1> start(const QString& path) {
+        messages_.clear();
+        auto w = std::make_unique<Form1>(path);
+        w->show();
+        w->Inizializzazione();
+        return w;
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        setMessageSink([this](QMessageBox::Icon, const QString& text) { messages_ << text; });
+        const QString media = folder("media");
+        QVERIFY(writeTone(media + "/a.wav", 440, 600));
+        QVERIFY(writeTone(media + "/b.wav", 660, 600));
+        QVERIFY(writeTone(media + "/c.wav", 880, 600));
+        QVERIFY(writeMidi(media + "/d.mid", 72, 500));
+        QVERIFY(writeImage(media + "/e.bmp", 64, 48));
+        const QString two = folder("two");
+        QVERIFY(writeTone(two + "/a.wav", 440, 600));
+        QVERIFY(writeTone(two + "/b.wav", 660, 600));
+        QVERIFY(writeTone(folder("long") + "/long.wav", 440, 3000));
+    }
+
+    void playsTheFolderInListOrder() {
+        resetSettings();
+        settings::write("Options", "WrapAround", "1");
+        Capture capture(dir_.filePath("order.raw"));
+        QVERIFY(capture.ok());
+        auto w = start(dir_.filePath("media"));
+
+        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->lblFormat->text(), QStringLiteral("44100Hz 16bit Mono"));
+        QCOMPARE(w->lblFormat->toolTip(), QStringLiteral("Format: PCM - MCI device: waveaudio"));
+        QCOMPARE(w->lblLength->text(), QStringLiteral("600ms"));
+        QCOMPARE(w->lblBPS->text(), QLocale().toString(86.1, 'f', 1) + "Kbps");
+        QVERIFY(w->lblSize->text().endsWith("Kb"));
+        QCOMPARE(w->lblNum->text(), QStringLiteral("1/5"));
+        QCOMPARE(w->lblNum->toolTip(), QStringLiteral("20%"));
+        QVERIFY(w->cmbWav->toolTip().contains(" - Last saved "));
+
+        QTRY_COMPARE_WITH_TIMEOUT(w->CurrentIndex, 3, 15000);
+        QCOMPARE(w->lblFormat->toolTip(), QStringLiteral("MCI device: sequencer"));
+        QCOMPARE(w->lblBPS->text(), QStringLiteral("n/a"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(w->CurrentIndex == 4 && w->frmImage->isVisible(), 15000);
+        QElapsedTimer shown;
+        shown.start();
+        QCOMPARE(w->lblFormat->text(), QStringLiteral("Raster Image"));
+        QCOMPARE(w->lblLength->text(), QStringLiteral("48x64"));
+        QCOMPARE(w->frmImage->size(), QSize(64, 48));
+        QCOMPARE(w->frmImage->windowTitle(), dir_.filePath("media/e.bmp"));
+        QVERIFY(!w->SliderTime->isEnabled());
+
+        // The image stays for ImageDelay, then the list wraps to the first file.
+        QTRY_COMPARE_WITH_TIMEOUT(w->CurrentIndex, 0, 5000);
+        QVERIFY2(shown.elapsed() >= 400, qPrintable(QString::number(shown.elapsed())));
+        QVERIFY(!w->frmImage->isVisible());
+        QTest::qWait(300);
+        w.reset();
+
+        const QVector<ToneRun> runs = capture.runs();
+        const QString what = describe(runs);
+        const QVector<ToneRun> heard = tones(runs);
+        QVERIFY2(heard.size() >= 4, qPrintable(what));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(near(heard[i].hz, 440 + 220 * i), qPrintable(what));
+            QVERIFY2(heard[i].milliseconds >= 450 && heard[i].milliseconds <= 750,
+                     qPrintable(what));
+        }
+        QVERIFY2(near(heard.last().hz, 440), qPrintable(what)); // the wrap to the first file
+        // the MIDI note sounds between the last tone and the wrap
+        int between = 0;
+        bool afterThird = false;
+        for (const ToneRun& r : runs) {
+            if (r.milliseconds >= 300 && near(r.hz, 880)) {
+                afterThird = true;
+                continue;
+            }
+            if (afterThird && r.milliseconds >= 300 && near(r.hz, 440)) break;
+            if (afterThird && r.hz != 0) between += r.milliseconds;
+        }
+        QVERIFY2(between >= 150, qPrintable(what));
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
+    }
+
+    void loopModeRestartsTheFile_data() {
+        QTest::addColumn<QString>("smartLoop");
+        QTest::newRow("device loop at each end") << "0";
+        QTest::newRow("small wave through the sound channel") << "1";
+    }
+    void loopModeRestartsTheFile() {
+        QFETCH(QString, smartLoop);
+        resetSettings();
+        settings::write("Options", "Loop", "1");
+        settings::write("Options", "Auto", "0");
+        settings::write("Options", "SmartLoop", smartLoop);
+        Capture capture(dir_.filePath("loop" + smartLoop + ".raw"));
+        auto w = start(dir_.filePath("two"));
+        QVERIFY(w->isPressed("loop"));
+        QVERIFY(!w->isPressed("auto"));
+        QTest::qWait(2300);
+        QCOMPARE(w->CurrentIndex, 0);
+        w->MCIstop();
+        w.reset();
+        const QVector<ToneRun> runs = capture.runs();
+        int ms440 = 0;
+        for (const ToneRun& r : tones(runs, 100)) {
+            QVERIFY2(near(r.hz, 440), qPrintable(describe(runs)));
+            ms440 += r.milliseconds;
+        }
+        QVERIFY2(ms440 >= 1500, qPrintable(describe(runs)));
+    }
+
+    void transportActsOnWhatIsHeard() {
+        resetSettings();
+        settings::write("Options", "Auto", "0");
+        Capture capture(dir_.filePath("transport.raw"));
+        auto w = start(dir_.filePath("long"));
+        QCOMPARE(w->lblLength->text(), QStringLiteral("0:03"));
+        QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() >= 600, 5000);
+        QVERIFY(w->Timer1->isActive());
+        QTRY_VERIFY(w->SliderTime->value() > 0);
+        QTRY_VERIFY(!w->lblPos->text().trimmed().isEmpty());
+        QCOMPARE(w->lblPos->text().size(), 12);
+
+        // pause: nothing more is heard; resume: it goes on
+        w->MCIpause();
+        QVERIFY(!w->Timer1->isActive());
+        QTest::qWait(150);
+        const int paused = capture.heardMs();
+        QTest::qWait(500);
+        QVERIFY2(capture.heardMs() - paused < 120,
+                 qPrintable(QString::number(capture.heardMs() - paused)));
+        w->MCIpause();
+        QVERIFY(w->Timer1->isActive());
+        QTest::qWait(500);
+        QVERIFY(capture.heardMs() - paused >= 300);
+
+        // stop: silence, rewound
+        w->MCIstop();
+        QCOMPARE(w->SliderTime->value(), 0);
+        QTest::qWait(150);
+        const int stopped = capture.heardMs();
+        QTest::qWait(400);
+        QVERIFY(capture.heardMs() - stopped < 120);
+
+        // play from the start, then seek to 2.5 s: only the last half second follows
+        w->mnuPlay_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() - stopped >= 300, 3000);
+        QTest::mousePress(w->SliderTime, Qt::LeftButton);
+        QVERIFY(!w->Timer1->isActive());
+        const int beforeSeek = capture.heardMs() - stopped;
+        w->SliderTime->setValue(2500);
+        QTest::mouseRelease(w->SliderTime, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Timer1->isActive(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer1->isActive(), 4000); // the end of the stream
+        QCOMPARE(w->SliderTime->value(), w->SliderTime->maximum());
+        QTest::qWait(200);
+        const int afterStart = capture.heardMs() - stopped;
+        QVERIFY2(afterStart - beforeSeek >= 350 && afterStart - beforeSeek <= 800,
+                 qPrintable(QStringLiteral("%1 then %2").arg(beforeSeek).arg(afterStart)));
+        QCOMPARE(w->CurrentIndex, 0);
+        w.reset();
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
+    }
+
+    void onlyASuccessfulEndAdvances() {
+        resetSettings();
+        settings::write("Options", "AutoPlay", "0");
+        Capture capture(dir_.filePath("notify.raw"));
+        auto w = start(dir_.filePath("two"));
+        QVERIFY(w->isPressed("auto"));
+        for (int code : {mci::kNotifySuperseded, mci::kNotifyAborted, mci::kNotifyFailure})
+            QCoreApplication::postEvent(w.get(), new mci::NotifyEvent(code, 0));
+        QTest::qWait(100);
+        QCOMPARE(w->CurrentIndex, 0);
+        QCoreApplication::postEvent(w.get(), new mci::NotifyEvent(mci::kNotifySuccessful, 0));
+        QTRY_COMPARE(w->CurrentIndex, 1);
+        QTest::qWait(300);
+        QCOMPARE(capture.heardMs(), 0); // auto play is off: shown, not played
+    }
+
+    void unreadableFilesAreReported() {
+        resetSettings();
+        const QString bad = folder("bad");
+        QFile wav(bad + "/broken.wav");
+        QVERIFY(wav.open(QIODevice::WriteOnly));
+        wav.write(QByteArray(3000, 'x'));
+        wav.close();
+        QFile png(bad + "/broken.bmp");
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write("not a picture");
+        png.close();
+        Capture capture(dir_.filePath("bad.raw"));
+        settings::write("Options", "Auto", "0");
+        auto w = start(bad);
+        // broken.bmp sorts first
+        QTRY_VERIFY(!messages_.isEmpty());
+        QVERIFY2(messages_.first().startsWith("Unable to load " + bad + "/broken.bmp."),
+                 qPrintable(messages_.first()));
+
+        messages_.clear();
+        w->CurrentIndex = 1;
+        w->Suona();
+        QVERIFY(!messages_.isEmpty());
+        const QString head = "Cannot open " + bad + "/broken.wav\r\n\r\n";
+        QVERIFY2(messages_.first().startsWith(head), qPrintable(messages_.first()));
+        QVERIFY2(messages_.first().size() > head.size(), qPrintable(messages_.first()));
+        // the counter reads 0/0, the size still describes the file
+        QCOMPARE(w->lblNum->text(), QStringLiteral("0/0"));
+        QCOMPARE(w->lblSize->text(), QStringLiteral("2.9Kb"));
+        QVERIFY(w->cmbWav->toolTip().contains(" - Last saved "));
+    }
+};
+
+QTEST_MAIN(TstE2ePlayback)
+#include "tst_e2e_playback.moc"
