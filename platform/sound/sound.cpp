@@ -68,28 +68,40 @@ ElementPtr makeSink() {
     return ElementPtr(bin);
 }
 
-// filesrc ! wavparse ! audioconvert ! audioresample ! sink. The path goes into the
-// "location" property, never into a parsed description, so no file name can change the graph.
+// decodebin exposes its pad once it knows the stream: PCM passes straight through, A-law,
+// mu-law or ADPCM waves get their decoder.
+void linkDecoded(GstElement*, GstPad* pad, gpointer convert) {
+    std::unique_ptr<GstPad, ObjectUnref> sinkPad(
+        gst_element_get_static_pad(GST_ELEMENT(convert), "sink"));
+    if (sinkPad && !gst_pad_is_linked(sinkPad.get())) gst_pad_link(pad, sinkPad.get());
+}
+
+// filesrc ! wavparse ! decodebin ! audioconvert ! audioresample ! sink. The path goes into
+// the "location" property, never into a parsed description, so no file name can change the
+// graph.
 ElementPtr buildPipeline(const QString& wavePath) {
     ElementPtr pipeline(gst_pipeline_new("zarvi-sound-loop"));
     if (!pipeline) return {};
     gst_object_ref_sink(pipeline.get());
     ElementPtr source = makeElement("filesrc");
     ElementPtr parser = makeElement("wavparse");
+    ElementPtr decoder = makeElement("decodebin");
     ElementPtr convert = makeElement("audioconvert");
     ElementPtr resample = makeElement("audioresample");
     ElementPtr sink = makeSink();
-    if (!source || !parser || !convert || !resample || !sink) return {};
+    if (!source || !parser || !decoder || !convert || !resample || !sink) return {};
     g_object_set(source.get(), "location", QFile::encodeName(wavePath).constData(), nullptr);
 
     GstBin* bin = GST_BIN(pipeline.get());
     // gst_bin_add takes its own reference; ours are dropped when the pointers go.
     for (GstElement* element :
-         {source.get(), parser.get(), convert.get(), resample.get(), sink.get()})
+         {source.get(), parser.get(), decoder.get(), convert.get(), resample.get(), sink.get()})
         gst_bin_add(bin, element);
-    if (!gst_element_link_many(source.get(), parser.get(), convert.get(), resample.get(),
-                               sink.get(), nullptr))
+    if (!gst_element_link_many(source.get(), parser.get(), decoder.get(), nullptr) ||
+        !gst_element_link_many(convert.get(), resample.get(), sink.get(), nullptr))
         return {};
+    // The pipeline outlives the signal: audioconvert is one of its children.
+    g_signal_connect(decoder.get(), "pad-added", G_CALLBACK(linkDecoded), convert.get());
     return pipeline;
 }
 

@@ -11,8 +11,9 @@
 namespace zarvi::sound {
 
 // Starts looping `wavePath` and returns at once: true when the file prerolled and the loop
-// runs, false when it cannot be played (missing, not a PCM wave, corrupt, no output) within a
-// short bounded wait. Any loop already running is stopped first, whatever the result.
+// runs, false when it cannot be played (missing, not a wave, no decoder for its codec,
+// corrupt, no output) within a short bounded wait. Any loop already running is stopped
+// first, whatever the result.
 bool playLoop(const QString& wavePath);
 
 // Stops the loop; harmless when nothing plays.

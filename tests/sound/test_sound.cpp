@@ -15,13 +15,24 @@ constexpr int kFileSamples = 2000; // a quarter of a second
 
 // Mono 16-bit white noise: any dropped, doubled or inserted sample at the loop point shows
 // up as a mismatch against the file's own samples.
-bool makeWave(const QString& path, int samples) {
+// `encoder` (e.g. "alawenc") stores the samples compressed inside the wave.
+bool makeWave(const QString& path, int samples, const QString& encoder = {}) {
+    QStringList args{"-q",
+                     "audiotestsrc",
+                     "num-buffers=1",
+                     QString("samplesperbuffer=%1").arg(samples),
+                     "wave=white-noise",
+                     "volume=0.5",
+                     "!",
+                     QString("audio/x-raw,format=S16LE,rate=%1,channels=1").arg(kRate),
+                     "!"};
+    if (!encoder.isEmpty()) args << encoder << "!";
+    args << "wavenc"
+         << "!"
+         << "filesink"
+         << "location=" + path;
     QProcess gst;
-    gst.start("gst-launch-1.0",
-              {"-q", "audiotestsrc", "num-buffers=1", QString("samplesperbuffer=%1").arg(samples),
-               "wave=white-noise", "volume=0.5", "!",
-               QString("audio/x-raw,format=S16LE,rate=%1,channels=1").arg(kRate), "!", "wavenc",
-               "!", "filesink", "location=" + path});
+    gst.start("gst-launch-1.0", args);
     return gst.waitForFinished(20000) && gst.exitCode() == 0 && QFile::exists(path);
 }
 
@@ -101,6 +112,22 @@ class TestSound : public QObject {
                                      .arg(out[i])
                                      .arg(source[i % kFileSamples])));
         }
+    }
+
+    // A-law waves go through a decoder; the loop must stay just as seamless.
+    void loopsCompressedWave() {
+        const QString alaw = dir.filePath("alaw.wav");
+        QVERIFY(makeWave(alaw, kFileSamples, "alawenc"));
+        const QString raw = dir.filePath("alaw.raw");
+        captureTo(raw);
+        QVERIFY(sound::playLoop(alaw));
+        QTest::qWait(1000);
+        sound::purge();
+        const QVector<qint16> out = captured(raw);
+        QVERIFY2(out.size() >= 3 * kFileSamples, qPrintable(QString::number(out.size())));
+        for (int i = kFileSamples; i < out.size(); ++i)
+            if (out[i] != out[i % kFileSamples])
+                QFAIL(qPrintable(QString("sample %1 differs from the first pass").arg(i)));
     }
 
     void purgeStopsAndIsHarmless() {
