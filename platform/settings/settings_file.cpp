@@ -80,16 +80,18 @@ std::optional<SettingsFile::Identity> SettingsFile::statPath(const QString& path
         if (errno == ENOENT || errno == ENOTDIR) return Identity{};
         return std::nullopt;
     }
-    Identity id;
-    id.exists = true;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    id.size = st.st_size;
-    id.mtimeSec = st.st_mtim.tv_sec;
-    id.mtimeNsec = st.st_mtim.tv_nsec;
-    id.ctimeSec = st.st_ctim.tv_sec;
-    id.ctimeNsec = st.st_ctim.tv_nsec;
-    return id;
+    return identityOf(st);
+}
+
+SettingsFile::Identity SettingsFile::identityOf(const struct stat& st) {
+    return Identity{true,
+                    static_cast<unsigned long long>(st.st_dev),
+                    static_cast<unsigned long long>(st.st_ino),
+                    static_cast<long long>(st.st_size),
+                    static_cast<long long>(st.st_mtim.tv_sec),
+                    static_cast<long long>(st.st_mtim.tv_nsec),
+                    static_cast<long long>(st.st_ctim.tv_sec),
+                    static_cast<long long>(st.st_ctim.tv_nsec)};
 }
 
 std::optional<QString> SettingsFile::value(const QString& section, const QString& key) {
@@ -157,14 +159,7 @@ bool SettingsFile::load(bool locked) {
         keepAside(locked);
         return false;
     }
-    identity_.exists = true;
-    identity_.device = st.st_dev;
-    identity_.inode = st.st_ino;
-    identity_.size = st.st_size;
-    identity_.mtimeSec = st.st_mtim.tv_sec;
-    identity_.mtimeNsec = st.st_mtim.tv_nsec;
-    identity_.ctimeSec = st.st_ctim.tv_sec;
-    identity_.ctimeNsec = st.st_ctim.tv_nsec;
+    identity_ = identityOf(st);
     fileDoc_ = std::move(*doc);
     rebuildEffective();
     return true;
@@ -237,10 +232,17 @@ void SettingsFile::applyChange(Change change) {
 }
 
 bool SettingsFile::writeFile(const QByteArray& bytes) {
-    const QString tmp = path_ + QLatin1String(".tmp-") +
+    // A settings file that is a link to a file elsewhere (dotfile managers) is replaced at the
+    // far end, so the link stays.
+    QString target = path_;
+    if (QFileInfo(path_).isSymLink()) {
+        const QString resolved = QFileInfo(path_).canonicalFilePath();
+        if (!resolved.isEmpty()) target = resolved;
+    }
+    const QString tmp = target + QLatin1String(".tmp-") +
                         QString::number(QRandomGenerator::global()->generate64(), 36);
     const QByteArray tmpName = QFile::encodeName(tmp);
-    const QByteArray name = QFile::encodeName(path_);
+    const QByteArray name = QFile::encodeName(target);
     int error = 0;
     bool created = false;
     {
@@ -265,7 +267,7 @@ bool SettingsFile::writeFile(const QByteArray& bytes) {
         return false;
     }
     // Make the rename itself durable.
-    Fd dir(::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
+    Fd dir(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) ::fsync(dir.get());
     return true;

@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <QStringList>
+
+struct stat;
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,7 @@ class SettingsFile {
     void rebuildEffective();
     void report(Problem kind, const QString& text);
     static std::optional<Identity> statPath(const QString& path);
+    static Identity identityOf(const struct stat& st);
 
     QString path_;
     bool loaded_ = false;

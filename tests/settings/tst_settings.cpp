@@ -17,6 +17,7 @@ class TstSettings : public QObject {
     void conversions_data();
     void conversions();
     void removeDeletesOneValue();
+    void writesThroughALinkedFile();
     void seesAnotherProcessWrites();
     void concurrentWritersLoseNothing();
     void unreadableFileIsKeptAsideAndReportedOnce();
@@ -157,6 +158,24 @@ void TstSettings::removeDeletesOneValue() {
     s::remove(QStringLiteral("No Such Section"), QStringLiteral("x"));
     QCOMPARE(fileText(), QByteArray("[Options]\nLoop=1\n"));
     QVERIFY(problems_.isEmpty());
+}
+
+void TstSettings::writesThroughALinkedFile() {
+    const QString elsewhere = dir_->path() + QStringLiteral("/dotfiles/Zarvi.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
+    QVERIFY(QDir().mkpath(QFileInfo(confPath()).path()));
+    {
+        QFile f(elsewhere);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Options]\nLoop=1\n");
+    }
+    QVERIFY(QFile::link(elsewhere, confPath()));
+    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Loop")), QStringLiteral("1"));
+    s::write(QStringLiteral("Options"), QStringLiteral("Auto"), QStringLiteral("0"));
+    QVERIFY(QFileInfo(confPath()).isSymLink());
+    QFile f(elsewhere);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[Options]\nLoop=1\nAuto=0\n"));
 }
 
 void TstSettings::seesAnotherProcessWrites() {
