@@ -1,11 +1,10 @@
 #include "app/coolbar.h"
 
-#include <algorithm>
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace zarvi {
 namespace {
@@ -42,7 +41,9 @@ int CoolBar::bandIndex(const QString& key) const {
     return 0;
 }
 
-int CoolBar::bandWidth(int n) const { return band(n).width; }
+int CoolBar::bandWidth(int n) const {
+    return band(n).width;
+}
 
 void CoolBar::setBandWidth(int n, int width) {
     band(n).width = std::max(width, leadWidth(band(n)) + band(n).minWidth);
@@ -74,14 +75,19 @@ void CoolBar::setBandBorders(bool on) {
 QVector<CoolBar::Row> CoolBar::rows() const {
     QVector<Row> result;
     for (int i = 0; i < bands_.size(); ++i) {
-        if (i == 0 || bands_[i].newRow) result.push_back(Row{i, i, 0});
-        else result.back().last = i;
+        if (i == 0 || bands_[i].newRow)
+            result.push_back(Row{i, i, 0});
+        else
+            result.back().last = i;
     }
-    for (Row& r : result) r.height = rowHeight(r.first, r.last);
+    for (Row& r : result)
+        r.height = rowHeight(r.first, r.last);
     return result;
 }
 
-int CoolBar::rowCount() const { return int(rows().size()); }
+int CoolBar::rowCount() const {
+    return int(rows().size());
+}
 
 int CoolBar::rowHeight(int first, int last) const {
     int h = 0;
@@ -96,11 +102,14 @@ int CoolBar::captionWidth(const Band& b) const {
     return b.caption.isEmpty() ? 0 : fontMetrics().horizontalAdvance(b.caption) + 4;
 }
 
-int CoolBar::leadWidth(const Band& b) const { return kGrip + captionWidth(b) + kGap; }
+int CoolBar::leadWidth(const Band& b) const {
+    return kGrip + captionWidth(b) + kGap;
+}
 
 int CoolBar::heightForWidth(int) const {
     int h = 0;
-    for (const Row& r : rows()) h += r.height;
+    for (const Row& r : rows())
+        h += r.height;
     return h;
 }
 
@@ -108,13 +117,16 @@ QSize CoolBar::sizeHint() const {
     int w = 0;
     for (const Row& r : rows()) {
         int rowWidth = 0;
-        for (int i = r.first; i <= r.last; ++i) rowWidth += bands_[i].width;
+        for (int i = r.first; i <= r.last; ++i)
+            rowWidth += bands_[i].width;
         w = std::max(w, rowWidth);
     }
     return {w, heightForWidth(w)};
 }
 
-QSize CoolBar::minimumSizeHint() const { return {kGrip * 4, heightForWidth(0)}; }
+QSize CoolBar::minimumSizeHint() const {
+    return {kGrip * 4, heightForWidth(0)};
+}
 
 void CoolBar::relayout() {
     const int total = width();
@@ -126,8 +138,10 @@ void CoolBar::relayout() {
             const int least = leadWidth(b) + b.minWidth;
             // Room the later bands of the row need at their least.
             int reserved = 0;
-            for (int j = i + 1; j <= r.last; ++j) reserved += leadWidth(bands_[j]) + bands_[j].minWidth;
-            int w = i == r.last ? total - x : std::min(std::max(b.width, least), total - x - reserved);
+            for (int j = i + 1; j <= r.last; ++j)
+                reserved += leadWidth(bands_[j]) + bands_[j].minWidth;
+            int w =
+                i == r.last ? total - x : std::min(std::max(b.width, least), total - x - reserved);
             w = std::max(w, least);
             b.rect = QRect(x, y, w, r.height);
             const int lead = leadWidth(b);
@@ -148,7 +162,9 @@ void CoolBar::relayout() {
     update();
 }
 
-void CoolBar::resizeEvent(QResizeEvent*) { relayout(); }
+void CoolBar::resizeEvent(QResizeEvent*) {
+    relayout();
+}
 
 bool CoolBar::event(QEvent* e) {
     // A child that changes its preferred size (text labels on the toolbar) changes its row.

@@ -1,11 +1,10 @@
 #pragma once
 // The file dialogs of the main window, replaceable so that tests can answer them.
 
-#include <functional>
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class QWidget;
 

@@ -2,9 +2,8 @@
 // The standard report for unexpected failures: the procedure stops, the user sees one box that
 // asks for a report, and the program goes on with the state the procedure had reached.
 
-#include <stdexcept>
-
 #include <QString>
+#include <stdexcept>
 
 class QWidget;
 
@@ -12,7 +11,7 @@ namespace zarvi {
 
 // A failure with the description and number the report shows.
 class Failure : public std::runtime_error {
-public:
+  public:
     Failure(const QString& description, long long number)
         : std::runtime_error(description.toStdString()), description(description), number(number) {}
     QString description;

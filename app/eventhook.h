@@ -2,24 +2,23 @@
 // Runs a function on the events of one object, without subclassing it: the way the main window
 // sees mouse releases over its toolbars, sliders and labels.
 
-#include <functional>
-
 #include <QEvent>
 #include <QObject>
+#include <functional>
 
 namespace zarvi {
 
 class EventHook : public QObject {
-public:
+  public:
     using Handler = std::function<bool(QEvent*)>; // true: the event is consumed
     EventHook(QObject* target, Handler handler) : QObject(target), handler_(std::move(handler)) {
         target->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override { return handler_(e); }
 
-private:
+  private:
     Handler handler_;
 };
 

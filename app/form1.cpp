@@ -1,4 +1,6 @@
 // The main window's life: construction, the window messages it handles itself, drops.
+#include "app/form1.h"
+
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -6,7 +8,6 @@
 #include <QToolBar>
 
 #include "app/coolbar.h"
-#include "app/form1.h"
 #include "app/messages.h"
 #include "platform/settings/settings.h"
 

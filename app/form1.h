@@ -27,7 +27,7 @@ class FileListModel;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Form1(const QString& commandLine, QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -60,7 +60,8 @@ public:
     QAction* transportButton(const QString& key) const { return toolbar2Buttons_.value(key); }
     bool isPressed(const QString& key) const; // a Toolbar1 check button
     void setPressed(const QString& key, bool pressed);
-    int ToolbarShift = 0; // modifier bits at the last left release over Toolbar1: 1 Shift, 2 Ctrl, 4 Alt
+    int ToolbarShift =
+        0; // modifier bits at the last left release over Toolbar1: 1 Shift, 2 Ctrl, 4 Alt
 
     // ---- window layout (form1_layout.cpp) ----
     void Form_Resize();
@@ -118,8 +119,8 @@ public:
           *mnuTools = nullptr, *mnuHelp = nullptr, *mnuS = nullptr;
     QAction *mnuNew = nullptr, *mnuOpenFolder = nullptr, *mnulinea = nullptr, *mnuExit = nullptr;
     QVector<QAction*> MRUfolder; // index 0 exists from the start, hidden
-    QAction *mnuCopyFile = nullptr, *mnuMove = nullptr, *mnuDelete = nullptr,
-            *mnuRename = nullptr, *mnuCopy = nullptr;
+    QAction *mnuCopyFile = nullptr, *mnuMove = nullptr, *mnuDelete = nullptr, *mnuRename = nullptr,
+            *mnuCopy = nullptr;
     QAction *mnuPlay = nullptr, *mnuPause = nullptr, *mnuStop = nullptr, *mnuPrevious = nullptr,
             *mnuNext = nullptr, *mnuStartList = nullptr, *mnuEndList = nullptr,
             *mnuLoopMode = nullptr, *mnuAutoAdvance = nullptr, *mnuAutoPlay = nullptr;
@@ -153,11 +154,16 @@ public:
     QString LastChosenFolder;
     QString LastNextTip;
     QString LastPreviousTip;
+    void cmbFolder_DropDown();                       // before the folder box's list opens
+    void cmbFolder_Click();                          // an item chosen, or a key released
+    void cmbFolder_OLEDragDrop(const QString& text); // text dropped on the folder box
+    void CercaSubDirAPI();
+    void ScanSubDir();
 
     // ---- playback glue state ----
     int ImageTicks = 0;
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -167,7 +173,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
-private:
+  private:
     // Widget construction (form1_ui.cpp) and the wiring of each group of procedures.
     void buildMenus();
     void buildBands();

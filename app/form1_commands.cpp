@@ -20,7 +20,9 @@ namespace {
 
 // Qt toggles a checkable menu item before it reports the click; the mode procedures decide
 // from the mark as it was, so the click's own toggle is taken back first.
-void untoggle(QAction* a) { a->setChecked(!a->isChecked()); }
+void untoggle(QAction* a) {
+    a->setChecked(!a->isChecked());
+}
 
 } // namespace
 
@@ -34,7 +36,8 @@ void Form1::setPressed(const QString& key, bool pressed) {
 }
 
 void Form1::Abilita(bool enable) {
-    for (QObject* o : fileCommands(*this)) setCommandEnabled(o, enable);
+    for (QObject* o : fileCommands(*this))
+        setCommandEnabled(o, enable);
     for (QAction* a : mnuSt)
         if (a->text() != "-") setCommandEnabled(a, enable);
 }
@@ -47,13 +50,21 @@ bool Form1::focusOnFolderBox() const {
 void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
     const bool folderBox = focusOnFolderBox();
     switch (CodiceTasto) {
-    case kKeyEnter: mnuPlay_Click(); break;
-    case kKeyPause: MCIpause(); break;
-    case kKeyEscape: MCIstop(); break;
+    case kKeyEnter:
+        mnuPlay_Click();
+        break;
+    case kKeyPause:
+        MCIpause();
+        break;
+    case kKeyEscape:
+        MCIstop();
+        break;
     case kKeySpace:
         if (folderBox) break;
-        if (Shiftato & kShiftBit) PreviousFile();
-        else NextFile();
+        if (Shiftato & kShiftBit)
+            PreviousFile();
+        else
+            NextFile();
         break;
     case kKeyEnd:
         if (!folderBox) mnuEndList_Click();
@@ -64,7 +75,8 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
     case kKeyDelete:
         // Deleting files arrives with the file operations; until then the key does nothing.
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -98,15 +110,24 @@ void Form1::connectCommands() {
     connect(mnuNext, &QAction::triggered, this, [this] { NextFile(); });
     connect(mnuStartList, &QAction::triggered, this, [this] { mnuStartList_Click(); });
     connect(mnuEndList, &QAction::triggered, this, [this] { mnuEndList_Click(); });
-    connect(mnuLoopMode, &QAction::triggered, this, [this] { untoggle(mnuLoopMode); LoopMode(); });
-    connect(mnuAutoAdvance, &QAction::triggered, this,
-            [this] { untoggle(mnuAutoAdvance); AutoAdvance(); });
-    connect(mnuAutoPlay, &QAction::triggered, this,
-            [this] { untoggle(mnuAutoPlay); mnuAutoPlay_Click(); });
+    connect(mnuLoopMode, &QAction::triggered, this, [this] {
+        untoggle(mnuLoopMode);
+        LoopMode();
+    });
+    connect(mnuAutoAdvance, &QAction::triggered, this, [this] {
+        untoggle(mnuAutoAdvance);
+        AutoAdvance();
+    });
+    connect(mnuAutoPlay, &QAction::triggered, this, [this] {
+        untoggle(mnuAutoPlay);
+        mnuAutoPlay_Click();
+    });
     connect(mnuUpOneLevel, &QAction::triggered, this, [this] { mnuUpOneLevel_Click(); });
     connect(mnuAggiorna, &QAction::triggered, this, [this] { Aggiorna(); });
-    connect(mnuAlwaysOnTop, &QAction::triggered, this,
-            [this] { untoggle(mnuAlwaysOnTop); mnuAlwaysOnTop_Click(); });
+    connect(mnuAlwaysOnTop, &QAction::triggered, this, [this] {
+        untoggle(mnuAlwaysOnTop);
+        mnuAlwaysOnTop_Click();
+    });
 
     // Toolbar1: the buttons with modifiers read the state recorded at the last left release.
     const QHash<QString, std::function<void()>> toolbar1 = {
@@ -168,7 +189,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
         consumed = !folderBox && (code == kKeySpace || code == kKeyHome || code == kKeyEnd);
     }
     const QString text = ke->text();
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= '9' && !(ke->modifiers() & Qt::ControlModifier)) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '9' &&
+        !(ke->modifiers() & Qt::ControlModifier)) {
         Form_KeyPress(text[0].unicode());
         consumed = consumed || !folderBox;
     }

@@ -1,7 +1,5 @@
 // Window layout: the height that follows the bands, the panels' insides, the appearance
 // options, roll-up, and the band layout kept in the settings.
-#include <algorithm>
-
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -9,6 +7,7 @@
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/coolbar.h"
 #include "app/eventhook.h"
@@ -20,8 +19,10 @@ namespace zarvi {
 namespace {
 
 void placeSlider(QSlider* slider, int left, int width, bool small) {
-    if (small) slider->setGeometry(left, 5, std::max(1, width), 16);
-    else slider->setGeometry(left, 1, std::max(1, width), 20);
+    if (small)
+        slider->setGeometry(left, 5, std::max(1, width), 16);
+    else
+        slider->setGeometry(left, 1, std::max(1, width), 20);
 }
 
 // Etched divider left of a status label: shadow line, then highlight line.
@@ -122,7 +123,8 @@ void Form1::restoreBandLayout() {
     CoolBar1->setBandWidth(1, width(1));
     for (int n = 2; n <= CoolBar1->bandCount(); ++n) {
         CoolBar1->setBandWidth(n, width(n));
-        CoolBar1->setBandNewRow(n, settings::readBool("Options", "BandRow" + QString::number(n), true));
+        CoolBar1->setBandNewRow(
+            n, settings::readBool("Options", "BandRow" + QString::number(n), true));
     }
 }
 

@@ -24,7 +24,9 @@ QString dialogFilter(const catalogue::OpenFilter& f) {
 
 } // namespace
 
-void setOpenFileDialog(OpenFileDialog dialog) { dialogOverride() = std::move(dialog); }
+void setOpenFileDialog(OpenFileDialog dialog) {
+    dialogOverride() = std::move(dialog);
+}
 
 std::optional<OpenChoice> openFileDialog(QWidget* parent, const QStringList& filters, int index,
                                          const QString& folder) {
@@ -53,13 +55,16 @@ void Form1::Apri() {
         for (const catalogue::OpenFilter& f : catalogue::openFilters(ExtensionList))
             filters << dialogFilter(f);
         const int index = int(settings::readNumber("Options", "FilterIndex", 0));
-        const std::optional<OpenChoice> choice = openFileDialog(this, filters, index, CurrentFolder);
+        const std::optional<OpenChoice> choice =
+            openFileDialog(this, filters, index, CurrentFolder);
         if (!choice) return;
         settings::write("Options", "FilterIndex", QString::number(choice->filterIndex));
         NewFileOrFolder(choice->path); // as the dialog gave it: names may end in blanks
     });
 }
 
-void Form1::mnuNew_Click() { Apri(); }
+void Form1::mnuNew_Click() {
+    Apri();
+}
 
 } // namespace zarvi

@@ -1,9 +1,4 @@
 // Start-up and shutdown of the main window, and the one way in for every path to open.
-#include <cerrno>
-#include <cstring>
-
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -13,6 +8,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
+#include <cerrno>
+#include <cstring>
 
 #include "app/coolbar.h"
 #include "app/errhandler.h"
@@ -23,6 +20,7 @@
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "platform/sound/sound.h"
+#include <sys/stat.h>
 
 namespace zarvi {
 
@@ -32,7 +30,8 @@ void Form1::Form_Load() {
     const long long widthTw = settings::readNumber("Options", "Width", pixelsToTwipsX(width()));
     const int w = std::max(minimumSizeHint().width(), twipsToPixelsX(widthTw));
     resize(w, height());
-    const long long xTw = settings::readNumber("Options", "X", pixelsToTwipsX((screen.width() - w) / 2));
+    const long long xTw =
+        settings::readNumber("Options", "X", pixelsToTwipsX((screen.width() - w) / 2));
     const long long yTw =
         settings::readNumber("Options", "Y", pixelsToTwipsY((screen.height() - height()) / 2));
     move(twipsToPixelsX(xTw), twipsToPixelsY(yTw));
@@ -54,7 +53,8 @@ void Form1::Inizializzazione() {
     reportingFailures(this, [this] {
         Picture2->setFocus();
         FileList = QStringList{QString()};
-        for (QSlider* s : {Slider1, SliderTime}) s->setTickPosition(QSlider::TicksBothSides);
+        for (QSlider* s : {Slider1, SliderTime})
+            s->setTickPosition(QSlider::TicksBothSides);
         ImgPrevious->setImageKey("previous");
         ImgNext->setImageKey("next");
         if (settings::readBool("Options", "Loop", false)) LoopMode();
@@ -85,8 +85,10 @@ void Form1::Inizializzazione() {
 
 void Form1::NewFileOrFolder(QString Comando) {
     if (Comando.isEmpty()) return;
-    while (Comando.startsWith('"')) Comando.remove(0, 1);
-    while (Comando.endsWith('"')) Comando.chop(1);
+    while (Comando.startsWith('"'))
+        Comando.remove(0, 1);
+    while (Comando.endsWith('"'))
+        Comando.chop(1);
     const QString path = Comando;
     auto cannotOpen = [this, &path](const QString& why) {
         warn(this, "Cannot open " + path + "\r\n\r\n" + why);
@@ -132,7 +134,9 @@ void Form1::NewFileOrFolder(QString Comando) {
     }
 }
 
-void Form1::mnuExit_Click() { close(); }
+void Form1::mnuExit_Click() {
+    close();
+}
 
 void Form1::Form_Unload() {
     if (unloaded_) return;

@@ -1,6 +1,4 @@
 // Construction of the main window's menus, toolbars and bands, with their names and texts.
-#include <algorithm>
-
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -8,6 +6,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/coolbar.h"
 #include "app/form1.h"
@@ -113,7 +112,8 @@ void Form1::buildMenus() {
     mnuLoopMode = item(mnuPlayback, "mnuLoopMode", "&Loop mode", QKeySequence("Ctrl+L"));
     mnuAutoAdvance = item(mnuPlayback, "mnuAutoAdvance", "Auto a&dvance", QKeySequence("Ctrl+A"));
     mnuAutoPlay = item(mnuPlayback, "mnuAutoPlay", "Auto p&lay", QKeySequence("Ctrl+P"));
-    for (QAction* a : {mnuLoopMode, mnuAutoAdvance, mnuAutoPlay}) a->setCheckable(true);
+    for (QAction* a : {mnuLoopMode, mnuAutoAdvance, mnuAutoPlay})
+        a->setCheckable(true);
 
     mnuView = menu(bar, "mnuView", "&View");
     mnuCurrent = item(mnuView, "mnuCurrent", "&Show folder", QKeySequence("Ctrl+S"));

@@ -21,16 +21,24 @@ inline constexpr int kAltBit = 4;
 inline int keyCode(int qtKey) {
     switch (qtKey) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyEnter;
+    case Qt::Key_Enter:
+        return kKeyEnter;
     case Qt::Key_Pause:
     case Qt::Key_MediaPause:
-    case Qt::Key_MediaTogglePlayPause: return kKeyPause;
-    case Qt::Key_Escape: return kKeyEscape;
-    case Qt::Key_Space: return kKeySpace;
-    case Qt::Key_End: return kKeyEnd;
-    case Qt::Key_Home: return kKeyHome;
-    case Qt::Key_Delete: return kKeyDelete;
-    default: return 0;
+    case Qt::Key_MediaTogglePlayPause:
+        return kKeyPause;
+    case Qt::Key_Escape:
+        return kKeyEscape;
+    case Qt::Key_Space:
+        return kKeySpace;
+    case Qt::Key_End:
+        return kKeyEnd;
+    case Qt::Key_Home:
+        return kKeyHome;
+    case Qt::Key_Delete:
+        return kKeyDelete;
+    default:
+        return 0;
     }
 }
 

@@ -1,24 +1,22 @@
 // The program's entry: answers --help and --version on the terminal, hands the path to a
 // running Zarvi when there is one, otherwise shows the main window.
-#include <csignal>
-#include <cstdio>
-#include <memory>
-
-#include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <memory>
 
 #include "app/coolbar.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
 #include "platform/instance/instance.h"
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,11 +36,14 @@ const char* kUsage =
 // absolute here, since a running Zarvi that receives it has another working folder.
 QString commandLine(int argc, char** argv) {
     QStringList words;
-    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
     QString line = words.join(' ');
     QString bare = line;
-    while (bare.startsWith('"')) bare.remove(0, 1);
-    while (bare.endsWith('"')) bare.chop(1);
+    while (bare.startsWith('"'))
+        bare.remove(0, 1);
+    while (bare.endsWith('"'))
+        bare.chop(1);
     if (!bare.isEmpty() && QDir::isRelativePath(bare) && QFileInfo::exists(bare))
         line = QFileInfo(bare).absoluteFilePath();
     return line;

@@ -20,6 +20,8 @@ void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
-void setMessageSink(MessageSink s) { sink() = std::move(s); }
+void setMessageSink(MessageSink s) {
+    sink() = std::move(s);
+}
 
 } // namespace zarvi

@@ -2,10 +2,9 @@
 // Message boxes of the main window, with the application name as title. Tests replace the box
 // by a sink that records what would have been shown.
 
-#include <functional>
-
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 
 namespace zarvi {
 

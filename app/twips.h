@@ -1,10 +1,9 @@
 #pragma once
 // Window positions and sizes are stored in twips: 1440 per logical inch.
 
-#include <cmath>
-
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 namespace zarvi {
 
@@ -16,9 +15,17 @@ inline double twipsPerPixelY() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? 1440.0 / s->logicalDotsPerInchY() : 15.0;
 }
-inline long long pixelsToTwipsX(int px) { return std::llround(px * twipsPerPixelX()); }
-inline long long pixelsToTwipsY(int px) { return std::llround(px * twipsPerPixelY()); }
-inline int twipsToPixelsX(long long tw) { return int(std::lround(tw / twipsPerPixelX())); }
-inline int twipsToPixelsY(long long tw) { return int(std::lround(tw / twipsPerPixelY())); }
+inline long long pixelsToTwipsX(int px) {
+    return std::llround(px * twipsPerPixelX());
+}
+inline long long pixelsToTwipsY(int px) {
+    return std::llround(px * twipsPerPixelY());
+}
+inline int twipsToPixelsX(long long tw) {
+    return int(std::lround(tw / twipsPerPixelX()));
+}
+inline int twipsToPixelsY(long long tw) {
+    return int(std::lround(tw / twipsPerPixelY()));
+}
 
 } // namespace zarvi

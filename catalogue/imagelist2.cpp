@@ -41,7 +41,7 @@ const Entry kEntries[] = {
     {"loop", "media-playlist-repeat", QColor(60, 140, 70)},
     {"auto", "media-skip-forward", QColor(60, 140, 70)},
     {"autoplay", "media-playback-start", QColor(60, 140, 70)},
-    {"subdir", "folder-documents", QColor(230, 180, 60)},
+    {"subdir", "folder", QColor(230, 180, 60)},
     {"uponelevel", "go-up", QColor(60, 60, 60)},
     {"refresh", "view-refresh", QColor(60, 60, 60)},
     {"showfolder", "folder-open", QColor(230, 180, 60)},
@@ -129,7 +129,8 @@ QPixmap drawn(const QString& key, const QColor& colour) {
 const QStringList& imageList2Keys() {
     static const QStringList keys = [] {
         QStringList k;
-        for (const Entry& e : kEntries) k << QString::fromLatin1(e.key);
+        for (const Entry& e : kEntries)
+            k << QString::fromLatin1(e.key);
         return k;
     }();
     return keys;
@@ -141,7 +142,14 @@ QIcon imageList2Icon(const QString& key) {
     if (it != cache.constEnd()) return *it;
     for (const Entry& e : kEntries) {
         if (key != QLatin1String(e.key)) continue;
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(e.themeName));
+        // Buttons take the theme's symbolic pictures, which keep their contrast at 16 pixels;
+        // files, folders and drives take the coloured ones.
+        const QString name = QString::fromLatin1(e.themeName);
+        const bool coloured = key.startsWith("file") ||
+                              (key.contains("folder") && key != "showfolder") || key == "drive" ||
+                              key == "cdrom" || key == "removable";
+        QIcon icon = coloured ? QIcon() : QIcon::fromTheme(name + "-symbolic");
+        if (icon.isNull()) icon = QIcon::fromTheme(name);
         if (icon.isNull()) icon = QIcon(drawn(key, e.colour));
         // The pressed pictures of the image buttons are a shade darker than the resting ones.
         if (key.endsWith('d') && (key == "previousd" || key == "nextd")) {

@@ -46,13 +46,15 @@ Run runOnce(const char* zarvi) {
     std::string text;
     char buf[256];
     ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+        text.append(buf, size_t(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     r.totalMs = (nowNs() - start) / 1e6;
     const auto at = text.find("first-paint ");
-    if (at != std::string::npos) r.firstPaintMs = (std::atoll(text.c_str() + at + 12) - start) / 1e6;
+    if (at != std::string::npos)
+        r.firstPaintMs = (std::atoll(text.c_str() + at + 12) - start) / 1e6;
     const std::string rm = std::string("rm -rf ") + home;
     if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", home);
     return r;
