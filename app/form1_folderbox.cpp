@@ -1,0 +1,175 @@
+// The folder chooser: the folder box with its drives, the current folder and its sub-folders,
+// typed and dropped paths; the folder picker; and "Up one level".
+#include "app/form1_folderbox.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+#include "app/eventhook.h"
+#include "app/form1.h"
+#include "catalogue/folderpath.h"
+#include "catalogue/folderscan.h"
+#include "catalogue/imagelist2.h"
+#include "platform/shell/mounts.h"
+
+namespace zarvi {
+
+namespace {
+
+constexpr int kIndentRole = Qt::UserRole + 1;
+constexpr int kIndentPixels = 12;
+
+// Sub-folder items stand one step to the right of the current folder.
+class IndentDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(index.data(kIndentRole).toInt() * kIndentPixels, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+};
+
+QString driveIconKey(shell::DriveType type) {
+    switch (type) {
+    case shell::DriveType::Removable:
+        return QStringLiteral("removable");
+    case shell::DriveType::CdRom:
+        return QStringLiteral("cdrom");
+    default:
+        return QStringLiteral("drive");
+    }
+}
+
+bool opensList(const QKeyEvent* key) {
+    return key->key() == Qt::Key_F4 || ((key->modifiers() & Qt::AltModifier) &&
+                                        (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up));
+}
+
+// The text a drop brings: a dropped file or folder counts as its path.
+QString droppedText(const QMimeData* data) {
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        return data->urls().first().toLocalFile();
+    return data->hasText() ? data->text() : QString();
+}
+
+} // namespace
+
+void connectFolderBox(Form1& form) {
+    QComboBox* box = form.cmbFolder;
+    box->setItemDelegate(new IndentDelegate(box));
+    // The drop-down is noticed before the box opens its list, so the list it opens is full.
+    onEvent(box, [&form](QEvent* e) {
+        if ((e->type() == QEvent::MouseButtonPress &&
+             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) ||
+            (e->type() == QEvent::KeyPress && opensList(static_cast<QKeyEvent*>(e))))
+            form.cmbFolder_DropDown();
+        return false;
+    });
+    QObject::connect(
+        box, &QComboBox::activated, &form, [&form] { form.cmbFolder_Click(); },
+        Qt::QueuedConnection); // the listing rebuilds the box that sent it
+    if (QLineEdit* edit = box->lineEdit()) {
+        onEvent(edit, [&form, edit](QEvent* e) {
+            switch (e->type()) {
+            case QEvent::KeyRelease:
+                form.cmbFolder_Click();
+                return false;
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(e);
+                if (droppedText(drag->mimeData()).isEmpty()) return false;
+                drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(e);
+                const QString text = droppedText(drop->mimeData());
+                if (text.isEmpty()) return false;
+                drop->acceptProposedAction();
+                form.cmbFolder_OLEDragDrop(text);
+                edit->setFocus();
+                return true;
+            }
+            default:
+                return false;
+            }
+        });
+    }
+}
+
+void Form1::cmbFolder_DropDown() {
+    if (cmbFolder->count() == 0) {
+        for (const shell::Mount& mount : shell::mountPoints())
+            cmbFolder->addItem(imageList2Icon(driveIconKey(mount.type)), mount.root);
+        return;
+    }
+    if (cmbFolder->count() != 1) return;
+    const QString text = cmbFolder->currentText();
+    cmbFolder->setEditText(text + QStringLiteral(" [scanning...]"));
+    cmbFolder->repaint();
+    CercaSubDirAPI();
+    ScanSubDir();
+    cmbFolder->setEditText(text);
+    cmbFolder->repaint();
+}
+
+void Form1::CercaSubDirAPI() {
+    CurrentFolder = catalogue::withoutTrailingSlash(CurrentFolder);
+    const QIcon folder = imageList2Icon(QStringLiteral("folder"));
+    for (const QString& path : catalogue::subFolders(CurrentFolder)) {
+        cmbFolder->addItem(folder, path);
+        cmbFolder->setItemData(cmbFolder->count() - 1, 1, kIndentRole);
+    }
+}
+
+void Form1::ScanSubDir() {
+    const QIcon media = imageList2Icon(QStringLiteral("mediafolder"));
+    const int count = cmbFolder->count();
+    for (int i = 1; i < count; ++i)
+        if (catalogue::holdsMatch(cmbFolder->itemText(i), ExtensionList))
+            cmbFolder->setItemIcon(i, media);
+}
+
+void Form1::cmbFolder_Click() {
+    const QString text = cmbFolder->currentText();
+    if (text.trimmed().isEmpty()) return;
+    // Paths compare exactly: two folders differing only in case are two folders.
+    if (text == LastChosenFolder) return;
+    const QFileInfo info(text);
+    if (!info.exists()) {
+        LastChosenFolder = text;
+        return;
+    }
+    if (info.isDir()) NewFileOrFolder(text);
+    LastChosenFolder = cmbFolder->currentText();
+}
+
+void Form1::cmbFolder_OLEDragDrop(const QString& text) {
+    if (!text.isEmpty()) cmbFolder->setEditText(text);
+}
+
+void Form1::mnuOpenFolder_Click() {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder."), CurrentFolder);
+    if (!chosen.isEmpty()) NewFileOrFolder(chosen);
+}
+
+void Form1::mnuUpOneLevel_Click() {
+    // The parent of /music is "/", which lists the root; the root itself has no parent.
+    const QString parent = catalogue::parentFolder(CurrentFolder);
+    if (parent.isEmpty() || parent == CurrentFolder) return;
+    CurrentFolder = parent;
+    Lista();
+    Suona();
+}
+
+} // namespace zarvi

@@ -1,0 +1,148 @@
+// The folder scan of the main window: Lista turns CurrentFolder into FileList and the file box,
+// Aggiorna re-lists and keeps the position.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+
+#include "app/coolbar.h"
+#include "app/form1.h"
+#include "app/imagebutton.h"
+#include "catalogue/filelistmodel.h"
+#include "catalogue/folderpath.h"
+#include "catalogue/folderscan.h"
+#include "catalogue/imagelist2.h"
+#include "platform/settings/settings.h"
+#include "platform/shell/file_facts.h"
+#include "platform/shell/mounts.h"
+
+namespace zarvi {
+
+namespace {
+
+// The folder box picture of the listed folder: a mount root shows its drive, any other
+// folder the open folder.
+QString folderIconKey(const QString& folder) {
+    switch (shell::driveType(folder)) {
+    case shell::DriveType::Removable:
+        return QStringLiteral("removable");
+    case shell::DriveType::Fixed:
+        return QStringLiteral("drive");
+    case shell::DriveType::CdRom:
+        return QStringLiteral("cdrom");
+    default:
+        return QStringLiteral("openfolder");
+    }
+}
+
+// Shows the growing count during a recursive scan. A repaint per folder would cost more than
+// reading the folder, so the label is redrawn only when the count changed and at most every
+// 50 ms; the band bar is redrawn now and then so the window never stays blank.
+class ScanCounter {
+  public:
+    ScanCounter(QLabel* label, QWidget* bands) : label_(label), bands_(bands) {
+        sinceLabel_.start();
+        sinceBands_.start();
+    }
+    void operator()(qsizetype found) {
+        if (shown_ >= 0 && sinceLabel_.elapsed() < 50) return;
+        show(found);
+    }
+    // The count once the scan is over, which the last throttled update may have missed.
+    void finish(qsizetype found) { show(found); }
+
+  private:
+    void show(qsizetype found) {
+        const qsizetype count = std::max<qsizetype>(found, 1); // the list is never empty
+        if (count == shown_) return;
+        shown_ = count;
+        label_->setText(QString::number(count));
+        label_->repaint();
+        sinceLabel_.restart();
+        if (sinceBands_.elapsed() >= 250) {
+            bands_->repaint();
+            sinceBands_.restart();
+        }
+    }
+
+    QLabel* label_;
+    QWidget* bands_;
+    qsizetype shown_ = -1;
+    QElapsedTimer sinceLabel_, sinceBands_;
+};
+
+} // namespace
+
+void Form1::Lista() {
+    Timer1->stop();
+    if (CurrentFolder.isEmpty()) return;
+    lblFormat->setText(QStringLiteral("searching..."));
+    // "/" stays the root; any other folder loses its trailing slashes.
+    CurrentFolder = catalogue::withoutTrailingSlash(CurrentFolder);
+
+    cmbFolder->clear();
+    cmbFolder->addItem(imageList2Icon(folderIconKey(CurrentFolder)), CurrentFolder);
+    cmbFolder->setCurrentIndex(0);
+    cmbFolder->setToolTip(shell::typeName(CurrentFolder));
+    const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
+    setWindowTitle(QStringLiteral("Zarvi - ") +
+                   (fullPathFolder ? CurrentFolder : shell::displayName(CurrentFolder)));
+    // Draw the steps above before the scan; input waits, so no command runs inside a listing.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    FileList = QStringList{QString()};
+    const bool recursive = isPressed(QStringLiteral("subdir"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList found;
+    if (recursive) {
+        ScanCounter counter(lblNum, CoolBar1);
+        found = catalogue::scanFolder(CurrentFolder, ExtensionList, true, std::ref(counter));
+        counter.finish(found.size());
+    } else {
+        found = catalogue::scanFolder(CurrentFolder, ExtensionList, false);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!found.isEmpty()) FileList = std::move(found);
+
+    CurrentIndex = 0;
+    const bool fullPath = settings::readBool("Options", "FullPath", true);
+    fileListModel->setFiles(FileList, CurrentFolder,
+                            fullPath ? FileListModel::Caption::PathBelowFolder
+                                     : FileListModel::Caption::FileName);
+    if (!listIsEmpty()) {
+        cmbWav->setCurrentIndex(0);
+        SliderTime->setEnabled(true);
+        if (lastPosition() > 0) {
+            Slider1->setEnabled(true);
+            Slider1->setMaximum(lastPosition());
+        } else {
+            Slider1->setEnabled(false);
+        }
+        MRUsalva();
+    } else {
+        CurrentFile.clear();
+        Slider1->setEnabled(false);
+        Slider1->setValue(0);
+        Slider1->setMaximum(1);
+        ImgNext->setToolTip(QStringLiteral("Next - End of list (Shift+Click)"));
+        ImgPrevious->setToolTip(QStringLiteral("Previous - Start of list (Shift+Click)"));
+        ResetAll();
+        lblFormat->setText(QStringLiteral("no files"));
+    }
+    Abilita(!listIsEmpty());
+}
+
+void Form1::Aggiorna() {
+    if (CurrentFolder.isEmpty()) return;
+    const int remembered = CurrentIndex;
+    Lista();
+    if (remembered <= lastPosition()) {
+        CurrentIndex = remembered;
+        if (CurrentIndex < cmbWav->count()) cmbWav->setCurrentIndex(CurrentIndex);
+    }
+    Suona();
+}
+
+} // namespace zarvi

@@ -1,0 +1,39 @@
+// The recent-folders items of the File menu, built from the settings store.
+#include <QMenu>
+
+#include "app/form1.h"
+#include "catalogue/recentfolders.h"
+
+namespace zarvi {
+
+void Form1::MRUsalva() {
+    catalogue::recordRecentFolder(CurrentFolder);
+    MRUAggiornaMenu();
+}
+
+void Form1::MRUAggiornaMenu() {
+    for (int k = 0; k < catalogue::kRecentFolderCount; ++k) {
+        const QString folder = catalogue::recentFolder(k + 1);
+        if (folder.isEmpty()) break;
+        if (k >= MRUfolder.size()) {
+            auto* item = new QAction(this);
+            item->setObjectName(QStringLiteral("MRUfolder"));
+            mnuFile->insertAction(mnulinea, item);
+            connect(item, &QAction::triggered, this, [this, k] { MRUfolder_Click(k); });
+            MRUfolder.push_back(item);
+        }
+        // The digit is the access key; an "&" in the path is shown, not taken as one.
+        QString caption = folder;
+        caption.replace(u'&', QStringLiteral("&&"));
+        MRUfolder.at(k)->setText(u'&' + QString::number(k + 1) + u' ' + caption);
+        MRUfolder.at(k)->setVisible(true);
+    }
+    mnulinea->setVisible(MRUfolder.at(0)->isVisible());
+}
+
+void Form1::MRUfolder_Click(int index) {
+    // The path comes from the store, not from the caption.
+    NewFileOrFolder(catalogue::recentFolder(index + 1));
+}
+
+} // namespace zarvi

@@ -1,0 +1,405 @@
+// Listing, moving through the list, the folder box and the recent folders, through the main
+// window as the user meets them.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/form1.h"
+#include "app/imagebutton.h"
+#include "app/messages.h"
+#include "platform/settings/settings.h"
+#include "tests/catalogue/tree.h"
+
+using zarvi::Form1;
+namespace settings = zarvi::settings;
+
+namespace {
+
+QStringList itemTexts(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+QStringList storedRecent() {
+    QStringList folders;
+    for (int k = 1; k <= 9; ++k)
+        folders << settings::read("Recent File List", QString::number(k));
+    return folders;
+}
+
+} // namespace
+
+class TestCatalogueWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> w;
+    QStringList messages;
+
+    // A folder of `n` playable wave files (a tenth of a second of silence) named f00.wav...
+    QString folderOf(QTemporaryDir& dir, int n, const QString& sub = QString()) {
+        const QString folder = sub.isEmpty() ? dir.path() : dir.path() + u'/' + sub.chopped(1);
+        QDir().mkpath(folder);
+        for (int i = 0; i < n; ++i) {
+            QFile file(folder + QStringLiteral("/f%1.wav").arg(i, 2, 10, QChar('0')));
+            if (!file.open(QIODevice::WriteOnly)) return QString();
+            file.write(silentWave());
+        }
+        return folder;
+    }
+
+    static QByteArray silentWave() {
+        const quint32 rate = 8000, samples = 800;
+        QByteArray wave;
+        QDataStream out(&wave, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + samples);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << rate << rate << quint16(1) << quint16(8);
+        out.writeRawData("data", 4);
+        out << samples;
+        wave.append(QByteArray(samples, char(0x80)));
+        return wave;
+    }
+
+    void list(const QString& folder, bool subdir = false) {
+        w->setPressed("subdir", subdir);
+        w->CurrentFolder = folder;
+        w->Lista();
+    }
+
+  private Q_SLOTS:
+    void init() {
+        for (int k = 1; k <= 9; ++k)
+            settings::remove("Recent File List", QString::number(k));
+        for (const char* key : {"WrapAround", "FullPath", "FullPathFolder", "Other"})
+            settings::remove("Options", key);
+        settings::write("Options", "AutoPlay", "0");
+        settings::write("Options", "SubDir", "0");
+        messages.clear();
+        zarvi::setMessageSink([this](QMessageBox::Icon, const QString& t) { messages << t; });
+        w = std::make_unique<Form1>(QString());
+        w->show();
+        w->Inizializzazione();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup() {
+        w.reset();
+        zarvi::setMessageSink({});
+    }
+
+    void listingFillsTheWindow() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"c.mid", "a.wav", "B.mp3", "notes.txt", "x.wav/"});
+        list(dir.path() + "/");
+        QCOMPARE(w->CurrentFolder, dir.path());
+        QCOMPARE(itemTexts(w->cmbWav), QStringList({"a.wav", "B.mp3", "c.mid"}));
+        QCOMPARE(w->FileList.first(), dir.path() + "/a.wav");
+        QCOMPARE(w->cmbWav->currentIndex(), 0);
+        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(itemTexts(w->cmbFolder), QStringList({dir.path()}));
+        QCOMPARE(w->windowTitle(), "Zarvi - " + dir.path());
+        QVERIFY(w->Slider1->isEnabled());
+        QCOMPARE(w->Slider1->maximum(), 2);
+        QVERIFY(w->cmbWav->isEnabled() && w->mnuNext->isEnabled());
+        QCOMPARE(settings::read("Recent File List", "1"), dir.path());
+
+        settings::write("Options", "FullPathFolder", "0");
+        list(dir.path());
+        QCOMPARE(w->windowTitle(), "Zarvi - " + QFileInfo(dir.path()).fileName());
+    }
+
+    void emptyFolderAndSingleFile() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"empty/", "one/solo.au"});
+        list(dir.path() + "/one");
+        QCOMPARE(w->cmbWav->count(), 1);
+        QCOMPARE(w->cmbWav->currentIndex(), 0);
+        QVERIFY(!w->Slider1->isEnabled());
+
+        list(dir.path() + "/empty");
+        QCOMPARE(w->lblFormat->text(), QString("no files"));
+        QCOMPARE(w->cmbWav->count(), 0);
+        QVERIFY(w->listIsEmpty());
+        QVERIFY(w->CurrentFile.isEmpty());
+        QVERIFY(!w->Slider1->isEnabled());
+        QCOMPARE(w->Slider1->value(), 0);
+        QCOMPARE(w->Slider1->maximum(), 1);
+        QVERIFY(!w->cmbWav->isEnabled() && !w->mnuNext->isEnabled());
+        QCOMPARE(w->ImgNext->toolTip(), QString("Next - End of list (Shift+Click)"));
+        QCOMPARE(w->ImgPrevious->toolTip(), QString("Previous - Start of list (Shift+Click)"));
+        QCOMPARE(settings::read("Recent File List", "1"), dir.path() + "/one");
+    }
+
+    void subFoldersAndFullPath() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"b.wav", "a/z.wav", "c.wav", "Rock/x.wav"});
+        list(dir.path(), true);
+        QCOMPARE(itemTexts(w->cmbWav), QStringList({"a/z.wav", "b.wav", "c.wav", "Rock/x.wav"}));
+        QCOMPARE(w->lblNum->text(), QString("4")); // the scan's counter shows the final count
+
+        settings::write("Options", "FullPath", "0");
+        list(dir.path(), true);
+        QCOMPARE(itemTexts(w->cmbWav), QStringList({"z.wav", "b.wav", "c.wav", "x.wav"}));
+    }
+
+    void refreshKeepsThePositionWhileItExists() {
+        QTemporaryDir dir;
+        const QString folder = folderOf(dir, 6);
+        list(folder);
+        w->CurrentIndex = 2;
+        w->Aggiorna();
+        QCOMPARE(w->CurrentIndex, 2);
+        QCOMPARE(w->cmbWav->currentIndex(), 2);
+        QCOMPARE(w->CurrentFile, folder + "/f02.wav");
+
+        w->CurrentIndex = 5;
+        for (const char* name : {"f03.wav", "f04.wav", "f05.wav"})
+            QVERIFY(QFile::remove(folder + '/' + name));
+        w->Aggiorna();
+        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->CurrentFile, folder + "/f00.wav");
+        QCOMPARE(w->lblNum->text(), QString("1/3"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
+    }
+
+    void nextAndPreviousWithAndWithoutWrapAround() {
+        QTemporaryDir dir;
+        list(folderOf(dir, 3));
+        w->mnuEndList_Click();
+        QCOMPARE(w->CurrentIndex, 2);
+        w->CurrentFile.clear(); // a replay would set it again
+        w->NextFile();
+        QCOMPARE(w->CurrentIndex, 2);
+        QVERIFY(w->CurrentFile.isEmpty());
+        w->mnuStartList_Click();
+        w->PreviousFile();
+        QCOMPARE(w->CurrentIndex, 0);
+
+        settings::write("Options", "WrapAround", "1"); // read at every move
+        w->PreviousFile();
+        QCOMPARE(w->CurrentIndex, 2);
+        w->NextFile();
+        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->cmbWav->currentIndex(), 0);
+        QCOMPARE(w->Slider1->value(), 0);
+    }
+
+    void emptyListMoves() {
+        QTemporaryDir dir;
+        list(dir.path());
+        w->NextFile();
+        w->PreviousFile();
+        w->mnuEndList_Click();
+        QCOMPARE(w->CurrentIndex, 0);
+        settings::write("Options", "WrapAround", "1");
+        w->NextFile();
+        w->PreviousFile();
+        QCOMPARE(w->CurrentIndex, 0);
+        QVERIFY(w->CurrentFile.isEmpty());
+    }
+
+    void digitJumpNeverLeavesTheList() {
+        QTemporaryDir dir;
+        list(folderOf(dir, 10));
+        settings::write("Options", "WrapAround", "1");
+        w->CurrentIndex = 6;
+        w->Zompa('4');
+        QCOMPARE(w->CurrentIndex, 6);
+        w->Zompa('3');
+        QCOMPARE(w->CurrentIndex, 9);
+        QCOMPARE(w->CurrentFile, w->FileList.at(9));
+    }
+
+    void keysMoveThroughTheList() {
+        QTemporaryDir dir;
+        list(folderOf(dir, 10));
+        w->Picture2->setFocus();
+        // Each press is a separate object, as the events of a real session are.
+        std::vector<std::unique_ptr<QKeyEvent>> sent;
+        auto press = [&](Qt::Key key, const QString& text = QString(),
+                         Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            sent.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods, text));
+            QApplication::sendEvent(w->Picture2, sent.back().get());
+            return w->CurrentIndex;
+        };
+        QCOMPARE(press(Qt::Key_Space, " "), 1);
+        QCOMPARE(press(Qt::Key_5, "5"), 6);
+        QCOMPARE(press(Qt::Key_End), 9);
+        QCOMPARE(press(Qt::Key_Space, " ", Qt::ShiftModifier), 8);
+        QCOMPARE(press(Qt::Key_Home), 0);
+        QCOMPARE(press(Qt::Key_9, "9"), 9);
+        QCOMPARE(press(Qt::Key_1, "1"), 9); // past the end: no jump
+
+        w->cmbFolder->lineEdit()->setFocus(); // typing in the folder box moves nothing
+        sent.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier));
+        QApplication::sendEvent(w->cmbFolder->lineEdit(), sent.back().get());
+        QCOMPARE(w->CurrentIndex, 9);
+    }
+
+    void fileBoxChoice() {
+        QTemporaryDir dir;
+        list(folderOf(dir, 4));
+        QSignalSpy activated(w->cmbWav, &QComboBox::activated);
+        w->cmbWav->setCurrentIndex(2);
+        Q_EMIT w->cmbWav->activated(2);
+        QCOMPARE(w->CurrentIndex, 2);
+        QCOMPARE(w->CurrentFile, w->FileList.at(2));
+        w->CurrentFile.clear();
+        Q_EMIT w->cmbWav->activated(2); // the file already current: nothing happens
+        QVERIFY(w->CurrentFile.isEmpty());
+    }
+
+    void imageButtons() {
+        QTemporaryDir dir;
+        list(folderOf(dir, 5));
+        w->Suona();
+        zarvi::ImageButton* next = w->ImgNext;
+        QTest::mousePress(next, Qt::RightButton);
+        QCOMPARE(next->imageKey(), QString("next"));
+        QTest::mouseRelease(next, Qt::RightButton);
+        QCOMPARE(w->CurrentIndex, 0);
+
+        QTest::mousePress(next, Qt::LeftButton);
+        QCOMPARE(next->imageKey(), QString("nextd"));
+        QTest::mouseRelease(next, Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(next->imageKey(), QString("next"));
+        QCOMPARE(w->CurrentIndex, 1);
+        QTest::mouseClick(next, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(w->CurrentIndex, 4);
+        QTest::mouseClick(w->ImgPrevious, Qt::LeftButton);
+        QCOMPARE(w->CurrentIndex, 3);
+        QTest::mouseClick(w->ImgPrevious, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(w->CurrentIndex, 0);
+
+        Q_EMIT next->mouseMove();
+        QCOMPARE(next->toolTip(), "Next (" + w->FileList.at(1) + ")");
+        Q_EMIT w->ImgPrevious->mouseMove();
+        QCOMPARE(w->ImgPrevious->toolTip(), QString("Previous"));
+        w->mnuEndList_Click();
+        Q_EMIT next->mouseMove();
+        QCOMPARE(next->toolTip(), QString("Next"));
+        Q_EMIT w->ImgPrevious->mouseMove();
+        QCOMPARE(w->ImgPrevious->toolTip(), "Previous (" + w->FileList.at(3) + ")");
+    }
+
+    void filesSliderReleaseMoves() {
+        QTemporaryDir dir;
+        list(folderOf(dir, 5));
+        w->Slider1->setValue(3);
+        QCOMPARE(w->CurrentIndex, 0); // moving the thumb does not play
+        Q_EMIT w->Slider1->sliderMoved(3);
+        QCOMPARE(w->lblNum->text(), QString("4/5"));
+        QTest::mouseRelease(w->Slider1, Qt::RightButton);
+        QCOMPARE(w->CurrentIndex, 0);
+        QTest::mouseRelease(w->Slider1, Qt::LeftButton);
+        QCOMPARE(w->CurrentIndex, 3);
+        QCOMPARE(w->CurrentFile, w->FileList.at(3));
+    }
+
+    void recentFoldersMoveAndDropOut() {
+        QTemporaryDir dir;
+        QStringList folders;
+        for (int i = 1; i <= 10; ++i) {
+            folders << folderOf(dir, 1, QStringLiteral("m%1/").arg(i));
+            if (i <= 9) settings::write("Recent File List", QString::number(i), folders.last());
+        }
+        list(folders.at(2)); // entry 3 goes to the top
+        QStringList expected = folders.mid(0, 9);
+        expected.move(2, 0);
+        QCOMPARE(storedRecent(), expected);
+
+        list(folders.at(9)); // a tenth folder: the oldest entry drops out
+        expected.prepend(folders.at(9));
+        expected.removeLast();
+        QCOMPARE(storedRecent(), expected);
+        QVERIFY(!storedRecent().contains(folders.at(8)));
+
+        QCOMPARE(w->MRUfolder.size(), 9);
+        for (int k = 0; k < 9; ++k) {
+            QVERIFY(w->MRUfolder.at(k)->isVisible());
+            QCOMPARE(w->MRUfolder.at(k)->text(),
+                     QStringLiteral("&%1 ").arg(k + 1) + expected.at(k));
+        }
+        QVERIFY(w->mnulinea->isVisible());
+
+        w->MRUfolder.at(4)->trigger(); // opens entry 5 from the store
+        QCOMPARE(w->CurrentFolder, expected.at(4));
+        QCOMPARE(settings::read("Recent File List", "1"), expected.at(4));
+    }
+
+    void emptyStoreShowsNoRecentItems() {
+        QVERIFY(!w->MRUfolder.at(0)->isVisible());
+        QVERIFY(!w->mnulinea->isVisible());
+    }
+
+    void upOneLevel() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"top.wav", "Music/Rock/r.wav", "Music/m.wav"});
+        list(dir.path() + "/Music/Rock");
+        w->mnuUpOneLevel_Click();
+        QCOMPARE(w->CurrentFolder, dir.path() + "/Music");
+        QCOMPARE(w->CurrentFile, dir.path() + "/Music/m.wav");
+
+        // One level below the root lists the root; at the root nothing happens.
+        w->setPressed("subdir", false);
+        w->CurrentFolder = "/" + dir.path().section('/', 1, 1);
+        w->mnuUpOneLevel_Click();
+        QCOMPARE(w->CurrentFolder, QString("/"));
+        QCOMPARE(w->cmbFolder->currentText(), QString("/"));
+        w->ExtensionList = QStringList{"no-such-extension"};
+        w->mnuUpOneLevel_Click();
+        QCOMPARE(w->CurrentFolder, QString("/"));
+    }
+
+    void folderBoxDropDown() {
+        w->cmbFolder_DropDown(); // nothing listed yet: the mount points, the root first
+        QVERIFY(w->cmbFolder->count() >= 1);
+        QCOMPARE(w->cmbFolder->itemText(0), QString("/"));
+
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"a.wav", "zeta/x.wav", "CDS/", "Alpha/deeper/y.wav", "beta/n.txt"});
+        list(dir.path());
+        w->cmbFolder_DropDown();
+        QCOMPARE(itemTexts(w->cmbFolder),
+                 QStringList({dir.path(), dir.path() + "/Alpha", dir.path() + "/beta",
+                              dir.path() + "/CDS", dir.path() + "/zeta"}));
+        QCOMPARE(w->cmbFolder->currentText(), dir.path());
+        const auto iconKey = [this](int i) { return w->cmbFolder->itemIcon(i).cacheKey(); };
+        QCOMPARE(iconKey(4), zarvi::imageList2Icon("mediafolder").cacheKey());
+        QCOMPARE(iconKey(1), zarvi::imageList2Icon("folder").cacheKey());
+        w->cmbFolder_DropDown(); // a second drop-down adds nothing
+        QCOMPARE(w->cmbFolder->count(), 5);
+    }
+
+    void typedAndDroppedPaths() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"sub/s.wav", "file.wav"});
+        QLineEdit* edit = w->cmbFolder->lineEdit();
+        edit->setText(dir.path() + "/file.wav"); // a file is not opened
+        QTest::keyClick(edit, Qt::Key_V);
+        QVERIFY(w->CurrentFolder.isEmpty());
+
+        w->cmbFolder_OLEDragDrop(dir.path() + "/sub");
+        QCOMPARE(w->cmbFolder->currentText(), dir.path() + "/sub");
+        QVERIFY(w->CurrentFolder.isEmpty()); // nothing is listed until a click or key release
+        w->cmbFolder_Click();
+        QCOMPARE(w->CurrentFolder, dir.path() + "/sub");
+        QCOMPARE(w->CurrentFile, dir.path() + "/sub/s.wav");
+
+        w->CurrentFolder.clear();
+        w->cmbFolder_Click(); // the same folder again does nothing
+        QVERIFY(w->CurrentFolder.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCatalogueWindow)
+#include "test_catalogue_window.moc"
