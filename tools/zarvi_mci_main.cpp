@@ -31,7 +31,7 @@ constexpr const char* kHelp =
 
 // Receives the notifies of every command sent with "notify".
 class NotifyPrinter : public QObject {
-  public:
+public:
     bool event(QEvent* e) override {
         if (e->type() != zarvi::mci::NotifyEvent::kType) return QObject::event(e);
         std::printf("notify %d\n", static_cast<zarvi::mci::NotifyEvent*>(e)->code);

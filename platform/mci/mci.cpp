@@ -48,7 +48,7 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
 }
 
 class Engine {
-  public:
+public:
     static Engine& instance() {
         static Engine* engine = new Engine; // outlives statics; closeAll() frees the devices
         return *engine;
@@ -62,7 +62,7 @@ class Engine {
         return false;
     }
 
-  private:
+private:
     Device* find(std::string_view name) {
         for (const auto& d : devices_)
             if (equalsNoCase(d->alias, name)) return d.get();
@@ -164,9 +164,10 @@ int Engine::query(Device& d, const Command& c, std::string& reply) {
     const Player& p = *d.player;
     switch (c.item) {
     case Item::Mode:
-        reply = p.mode() == Player::Mode::Playing  ? "playing"
-                : p.mode() == Player::Mode::Paused ? "paused"
-                                                   : "stopped";
+        reply = p.broken()                          ? "not ready"
+                : p.mode() == Player::Mode::Playing ? "playing"
+                : p.mode() == Player::Mode::Paused  ? "paused"
+                                                    : "stopped";
         return 0;
     case Item::TimeFormat:
         reply = timeFormatName(d.format);
@@ -217,8 +218,20 @@ int Engine::play(Device& d, const Command& c, QObject* window) {
     return 0;
 }
 
+// GStreamer, once. MP3 goes to mpg123 rather than libav's decoder: same sound, and the
+// process does not map all of libavcodec for a song (about half the peak memory).
+bool initGstreamer() {
+    if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
+    if (GstPluginFeature* mpg123 =
+            gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec")) {
+        gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
+        gst_object_unref(mpg123);
+    }
+    return true;
+}
+
 int Engine::open(const Command& c, QObject* window) {
-    static const bool gstReady = gst_init_check(nullptr, nullptr, nullptr);
+    static const bool gstReady = initGstreamer();
     if (!gstReady) return err::kHardware;
     const std::string alias = c.alias.empty() ? c.device : c.alias;
     if (find(alias)) return err::kDuplicateAlias;

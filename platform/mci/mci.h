@@ -20,7 +20,7 @@ inline constexpr int kNotifyFailure = 8;
 
 // Posted (never sent re-entrantly) to the window given with a notify command, on the UI thread.
 class NotifyEvent : public QEvent {
-  public:
+public:
     static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 0x3B9);
     NotifyEvent(int code, int deviceId) : QEvent(kType), code(code), deviceId(deviceId) {}
     const int code;     // kNotifySuccessful, kNotifySuperseded, kNotifyAborted, kNotifyFailure

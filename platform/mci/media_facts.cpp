@@ -141,15 +141,18 @@ int discoverFacts(const std::string& path, MediaFacts& facts) {
     const std::string uri = toUri(path);
     if (uri.empty()) return err::kFileNotFound;
 
-    GError* error = nullptr;
-    GObjectPtr<GstDiscoverer> discoverer(
-        gst_discoverer_new(GstClockTime(kDiscoveryTimeoutMs) * GST_MSECOND, &error));
-    GErrorPtr errorOwner(error);
-    if (!discoverer) return err::kCannotLoadDriver;
-    error = nullptr;
-    GObjectPtr<GstDiscovererInfo> info(
-        gst_discoverer_discover_uri(discoverer.get(), uri.c_str(), &error));
-    errorOwner.reset(error);
+    GObjectPtr<GstDiscovererInfo> info;
+    for (int attempt = 0; attempt < kDiscoveryAttempts; ++attempt) {
+        GError* error = nullptr;
+        GObjectPtr<GstDiscoverer> discoverer(
+            gst_discoverer_new(GstClockTime(kDiscoveryTimeoutMs) * GST_MSECOND, &error));
+        GErrorPtr errorOwner(error);
+        if (!discoverer) return err::kCannotLoadDriver;
+        error = nullptr;
+        info.reset(gst_discoverer_discover_uri(discoverer.get(), uri.c_str(), &error));
+        errorOwner.reset(error);
+        if (!info || gst_discoverer_info_get_result(info.get()) != GST_DISCOVERER_TIMEOUT) break;
+    }
     if (!info || gst_discoverer_info_get_result(info.get()) != GST_DISCOVERER_OK)
         return err::kInvalidFile;
 

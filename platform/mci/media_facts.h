@@ -30,8 +30,11 @@ struct MediaFacts {
     }
 };
 
-// Longest time one discovery may take (milliseconds).
-inline constexpr int kDiscoveryTimeoutMs = 4000;
+// Longest time one attempt at discovery may take (milliseconds). A preroll that stalls (it
+// happens now and then with GStreamer 1.22's parsers) gets one more attempt, so an open
+// returns within about twice this.
+inline constexpr int kDiscoveryTimeoutMs = 2000;
+inline constexpr int kDiscoveryAttempts = 2;
 
 // Examines `path` (an absolute path or URI). Returns 0 or an MCI error code: 275 no such
 // file, 348 unreadable, 296 empty, corrupt or of a kind GStreamer cannot play.

@@ -15,6 +15,8 @@ Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
         lengthMs_ += e.durationMs;
     }
     stopMs_ = lengthMs_;
+    stallTimer_.setInterval(500);
+    connect(&stallTimer_, &QTimer::timeout, this, &Player::checkStall);
 }
 
 Player::~Player() {
@@ -111,6 +113,9 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
     prepare(fromMs);
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
+    progressPosition_ = -1;
+    restarts_ = 0;
+    stallTimer_.start();
     if (window_ && !window_->isVisible()) window_->show();
     if (pendingSeekMs_ < 0 || prerolled_)
         applyPendingSeek();
@@ -132,6 +137,8 @@ void Player::resume() {
     if (mode_ != Mode::Paused) return;
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
+    progressPosition_ = -1;
+    stallTimer_.start();
     gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
 }
 
@@ -186,6 +193,7 @@ void Player::handle(GstMessage* message) {
     case GST_MESSAGE_ASYNC_DONE:
         if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
         prerolled_ = true;
+        broken_ = false;
         if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
         break;
     case GST_MESSAGE_EOS:
@@ -200,6 +208,7 @@ void Player::handle(GstMessage* message) {
         target_ = GST_STATE_READY;
         gst_element_set_state(pipeline_.get(), GST_STATE_READY);
         prerolled_ = false;
+        broken_ = true;
         if (wasPlaying) Q_EMIT failed(QString::fromUtf8(error ? error->message : "error"));
         break;
     }
@@ -208,12 +217,42 @@ void Player::handle(GstMessage* message) {
     }
 }
 
+void Player::checkStall() {
+    if (mode_ != Mode::Playing) {
+        stallTimer_.stop();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const std::int64_t position = positionMs();
+    if (position != progressPosition_ || progressPosition_ < 0) {
+        progressPosition_ = position;
+        progressTime_ = now;
+        return;
+    }
+    if (now - progressTime_ < std::chrono::milliseconds(kStallMs)) return;
+    progressTime_ = now;
+    if (++restarts_ > kMaxRestarts) {
+        mode_ = Mode::Stopped;
+        target_ = GST_STATE_READY;
+        gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+        prerolled_ = false;
+        broken_ = true;
+        stallTimer_.stop();
+        Q_EMIT failed(QStringLiteral("playback does not progress"));
+        return;
+    }
+    const std::size_t entry = current_;
+    loadEntry(entry); // prerolls anew; ASYNC_DONE seeks back and plays on
+    pendingSeekMs_ = position - offsets_[entry];
+}
+
 bool Player::waitWhilePlaying(std::int64_t maxMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (mode_ == Mode::Playing) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         GstMiniPtr<GstMessage> message(gst_bus_timed_pop(bus_.get(), 20 * GST_MSECOND));
         if (message) handle(message.get());
+        checkStall(); // Qt's timers do not run here
     }
     return true;
 }

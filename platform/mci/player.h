@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,7 +36,7 @@ struct PlayerSetup {
 
 class Player : public QObject {
     Q_OBJECT
-  public:
+public:
     enum class Mode { Stopped, Playing, Paused };
 
     explicit Player(PlayerSetup setup);
@@ -54,17 +56,18 @@ class Player : public QObject {
     std::int64_t positionMs() const;
     std::int64_t lengthMs() const { return lengthMs_; }
     Mode mode() const { return mode_; }
+    bool broken() const { return broken_; } // the last attempt failed; a play retries
     const std::string& outputDescription() const { return output_; }
     VideoWindow* videoWindow() const;
 
     // Runs the bus until the play ends, fails, or `maxMs` pass. Returns false on time-out.
     bool waitWhilePlaying(std::int64_t maxMs);
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void finished(); // reached the end or the "to" point
     void failed(const QString& reason);
 
-  private:
+private:
     static gboolean onBusMessage(GstBus*, GstMessage* message, gpointer self);
     static void onElementSetup(GstElement*, GstElement* element, gpointer self);
     void handle(GstMessage* message);
@@ -73,6 +76,7 @@ class Player : public QObject {
     void prepare(std::int64_t ms); // seek target inside the right entry
     void applyPendingSeek();
     void endOfEntry();
+    void checkStall();
 
     PlayerSetup setup_;
     std::vector<std::int64_t> offsets_; // start of each entry in the whole stream
@@ -86,10 +90,20 @@ class Player : public QObject {
     GstState target_ = GST_STATE_PAUSED;
     std::size_t current_ = 0;
     bool prerolled_ = false;
+    bool broken_ = false;
     bool fresh_ = true;               // at 0 since loading: playing needs no seek
     std::int64_t pendingSeekMs_ = -1; // inside the current entry
     std::int64_t stopMs_ = 0;         // in the whole stream
     std::int64_t positionMs_ = 0;     // when not playing, or before the first query answers
+
+    // A preroll or seek that never completes (seen now and then with GStreamer 1.22's
+    // parsers) is restarted from the same place; after kMaxRestarts the play fails.
+    static constexpr int kStallMs = 3000;
+    static constexpr int kMaxRestarts = 2;
+    QTimer stallTimer_;
+    std::int64_t progressPosition_ = -1;
+    std::chrono::steady_clock::time_point progressTime_;
+    int restarts_ = 0;
 };
 
 } // namespace zarvi::mci

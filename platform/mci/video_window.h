@@ -11,7 +11,7 @@ namespace zarvi::mci {
 
 class VideoWindow : public QWidget {
     Q_OBJECT
-  public:
+public:
     VideoWindow(const QString& title, int width, int height);
 
     // A sink bin (floating) that converts frames and delivers them to this window. The window
@@ -20,10 +20,10 @@ class VideoWindow : public QWidget {
 
     int framesShown() const { return frames_; }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override;
 
-  private:
+private:
     static GstFlowReturn onNewSample(GstElement* appsink, gpointer self);
     void showFrame(const QImage& frame);
 

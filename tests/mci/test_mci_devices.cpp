@@ -18,7 +18,7 @@ using namespace zarvi::mci;
 namespace {
 
 class Receiver : public QObject {
-  public:
+public:
     QList<int> codes;
     bool event(QEvent* e) override {
         if (e->type() != NotifyEvent::kType) return QObject::event(e);
@@ -52,7 +52,7 @@ QString captureSink(const QString& path) {
 
 class DevicesTest : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void facts_data();
@@ -73,7 +73,7 @@ class DevicesTest : public QObject {
     void missingSoundfont();
     void closeByTypeAndAll();
 
-  private:
+private:
     QString file(const char* name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
@@ -341,6 +341,7 @@ void DevicesTest::badInput_data() {
     QTest::newRow("blanks and accents") << "a b ç ü.wav" << wav << 0;
     QTest::newRow("quote and apostrophe") << "it's\"odd.wav" << wav << 0;
     QTest::newRow("missing") << "" << QByteArray() << err::kFileNotFound;
+    QTest::newRow("unreadable") << "unreadable.wav" << wav << err::kFileRead;
     QTest::newRow("folder") << "" << QByteArray("dir") << err::kInvalidFile;
 }
 
@@ -359,6 +360,11 @@ void DevicesTest::badInput() {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        f.close();
+        if (name.startsWith("unreadable")) {
+            f.setPermissions({});
+            if (::geteuid() == 0) QSKIP("root reads every file");
+        }
     }
     // A path with a double quote cannot be quoted; it goes unquoted, as it has no blank.
     const QString open = path.contains('"') ? "open " + path + " alias dede" : openCommand(path);

@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(zarvi::mci::Item)
 
 class ParserTest : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void accepted_data();
     void accepted();
     void refused_data();

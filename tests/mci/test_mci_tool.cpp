@@ -9,14 +9,14 @@
 
 class ToolTest : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase();
     void argumentsInTurn();
     void linesOfStandardInput();
     void waitsForPendingNotify();
     void help();
 
-  private:
+private:
     QString tool() const { return qEnvironmentVariable("ZARVI_BUILD_DIR") + "/zarvi-mci"; }
     QStringList runTool(const QStringList& args, const QByteArray& input = {}, int* exit = nullptr);
     QTemporaryDir dir_;
