@@ -23,8 +23,9 @@
 namespace zarvi::mci {
 namespace {
 
-// Examining the entries of a play list stops after this long.
-constexpr auto kListDiscoveryBudget = std::chrono::seconds(5);
+// No entry of a play list starts being examined after this long, so an open of a list
+// returns within this plus one file's bound (media_facts.h).
+constexpr auto kListDiscoveryBudget = std::chrono::seconds(3);
 
 struct Device {
     int id = 0; // unique for the process: a notify names its device by it, never by pointer
@@ -209,11 +210,12 @@ int Engine::play(Device& d, const Command& c, QObject* window) {
         const int id = d.id;
         const bool done = p.waitWhilePlaying(length - from + 10'000);
         Device* still = byId(id);
-        if (!done && still) {
+        if (!still) return 0;
+        if (!done) {
             still->player->stop();
             settle(*still, kNotifyFailure);
-            return err::kDeviceNotReady;
         }
+        if (!done || still->player->broken()) return err::kDeviceNotReady;
     }
     return 0;
 }

@@ -172,6 +172,7 @@ std::int64_t Player::positionMs() const {
 void Player::endOfEntry() {
     const std::size_t next = current_ + 1;
     if (next < setup_.entries.size() && stopMs_ > offsets_[next]) {
+        positionMs_ = offsets_[next]; // what position tells until the next entry answers
         loadEntry(next);
         pendingSeekMs_ = stopMs_ < offsets_[next] + setup_.entries[next].durationMs ? 0 : -1;
         return; // ASYNC_DONE of the new entry starts it

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void soundReachesTheSink();
     void playlistPlaysAsOneStream();
     void noSoundOutputStillRealTime();
+    void stalledOutputFailsInsteadOfHanging();
     void videoWindow();
     void missingSoundfont();
     void closeByTypeAndAll();
@@ -445,6 +446,18 @@ void DevicesTest::noSoundOutputStillRealTime() {
     t.start();
     QCOMPARE(cmd("play dede wait"), 0);
     QVERIFY2(t.elapsed() >= 900, qPrintable(QString::number(t.elapsed())));
+}
+
+// An output that never takes a buffer never prerolls: the play is restarted, then fails.
+void DevicesTest::stalledOutputFailsInsteadOfHanging() {
+    qputenv("ZARVI_AUDIO_SINK", "valve drop=true ! fakesink sync=true");
+    Receiver receiver;
+    QCOMPARE(cmd(openCommand(file("tone.wav"))), 0);
+    QCOMPARE(send("play dede notify", nullptr, 0, &receiver), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.codes, QList<int>{kNotifyFailure}, 15000);
+    QCOMPARE(ask("status dede mode"), QString("not ready"));
+    QCOMPARE(cmd("play dede from 0 wait"), err::kDeviceNotReady);
+    QCOMPARE(cmd("close dede"), 0);
 }
 
 void DevicesTest::videoWindow() {
