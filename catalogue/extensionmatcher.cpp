@@ -70,6 +70,18 @@ ExtensionMatcher::ExtensionMatcher(const QStringList& extensions) {
     }
 }
 
+int ExtensionMatcher::matchesRaw(std::string_view name, std::string& scratch) const {
+    if (!patterns_.empty()) {
+        foldName(name, scratch);
+        return matches(scratch);
+    }
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return 0;
+    foldName(name.substr(dot + 1), scratch);
+    const auto it = plain_.find(scratch);
+    return it == plain_.end() ? 0 : it->second;
+}
+
 int ExtensionMatcher::matches(std::string_view foldedName) const {
     int count = 0;
     if (!plain_.empty()) {

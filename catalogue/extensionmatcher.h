@@ -17,14 +17,17 @@ namespace zarvi::catalogue {
 void foldName(std::string_view name, std::string& out);
 
 class ExtensionMatcher {
-  public:
+public:
     explicit ExtensionMatcher(const QStringList& extensions);
 
     // How many entries match `foldedName` (a name already passed through foldName).
     int matches(std::string_view foldedName) const;
+    // The same for a name as it is on disk; folds only what the entries need to see (the
+    // text after the last dot, unless there are wildcard entries). `scratch` is reused.
+    int matchesRaw(std::string_view name, std::string& scratch) const;
     bool empty() const { return plain_.empty() && patterns_.empty(); }
 
-  private:
+private:
     // Entries without wildcards or dots: looked up by the text after the name's last dot.
     std::unordered_map<std::string, int> plain_;
     // The other entries as whole folded patterns ("*." + entry).

@@ -1,6 +1,8 @@
 #pragma once
 // Turns a folder into the sorted list of its media files, optionally with every folder below
-// it. Each folder is read once (one directory stream), whatever the number of extensions.
+// it. Each folder is read once (one directory stream), whatever the number of extensions; a
+// recursive scan reads several folders at once on helper threads and returns when the whole
+// tree is listed.
 //
 // Recursion remembers every folder it has entered by device and inode, so a linked folder
 // never leads into a loop; links to folders are followed only after the real tree has been
@@ -18,7 +20,8 @@ struct ScanStats {
     qsizetype unreadable = 0; // folders skipped because they could not be opened
 };
 
-// Called after each folder with the number of files found so far.
+// Called on the calling thread now and then during a recursive scan, and once at its end,
+// with the number of files found so far.
 using ScanProgress = std::function<void(qsizetype found)>;
 
 // Full paths (folder + "/" + name) of the entries of `folder` (and below when `recursive`)

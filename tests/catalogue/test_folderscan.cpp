@@ -55,7 +55,7 @@ QStringList referenceListing(const QString& root, const QStringList& extensions,
 class TestFolderScan : public QObject {
     Q_OBJECT
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void listsMatchingFilesSorted() {
         QTemporaryDir dir;
         makeTree(dir.path(), {"c.mid", "a.wav", "b.mp3", "notes.txt", "wav", ".hidden.WAV"});
@@ -158,33 +158,36 @@ class TestFolderScan : public QObject {
         makeTree(dir.path(), {"a.wav", "s1/b.wav", "s1/c.wav", "s2/"});
         QList<qsizetype> counts;
         scanFolder(dir.path(), {"wav"}, true, [&](qsizetype n) { counts << n; });
-        QCOMPARE(counts.size(), 3); // one report per folder
-        QCOMPARE(counts.first(), 1);
+        QVERIFY(!counts.isEmpty());
         QCOMPARE(counts.last(), 3);
         QVERIFY(std::is_sorted(counts.begin(), counts.end()));
     }
 
-    // One read per folder must give what one search per extension gives.
+    // One read per folder must give what one search per extension gives, sorted as the whole
+    // paths would be; "Deep" beside "deep" makes the files of two folders interleave.
+    void agreesWithASearchPerExtension_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("distinct folders") << QStringList({"", "Deep/", "Deep/er/", "ärger.wav/"});
+        QTest::newRow("folders alike but for case")
+            << QStringList({"", "Deep/", "deep/", "Deep/er/", "ärger.wav/", "ÄRGER.wav/"});
+    }
     void agreesWithASearchPerExtension() {
+        QFETCH(QStringList, folders);
         QTemporaryDir dir;
         QStringList entries;
         const QStringList names{"Song", "song", "ÄRGER", "ärger", "x y", "Über", "a.b", "-"};
         const QStringList endings{".wav", ".WAV", ".Mp3",  ".mid",    ".midi",    ".txt",
                                   ".mod", ".qt",  ".aiff", ".tar.gz", ".mp3.bak", ""};
         int n = 0;
-        for (const char* folder : {"", "Deep/", "deep/", "Deep/er/", "ärger.wav/"})
+        for (const QString& folder : folders)
             for (const QString& name : names)
-                entries << QString::fromUtf8(folder) + name + endings.at(n++ % endings.size());
+                entries << folder + name + endings.at(n++ % endings.size());
         makeTree(dir.path(), entries);
-        QStringList extensions = kDefaults;
-        extensions << "WAV"
-                   << "m?d"
-                   << "tar.gz"
-                   << "*.bak"
-                   << "ÄRGER";
-        for (bool recursive : {false, true})
-            QCOMPARE(scanFolder(dir.path(), extensions, recursive),
-                     referenceListing(dir.path(), extensions, recursive));
+        for (const QStringList& extensions :
+             {kDefaults, kDefaults + QStringList{"WAV", "m?d", "tar.gz", "*.bak", "ÄRGER"}})
+            for (bool recursive : {false, true})
+                QCOMPARE(scanFolder(dir.path(), extensions, recursive),
+                         referenceListing(dir.path(), extensions, recursive));
     }
 
     void folderBoxHelpers() {

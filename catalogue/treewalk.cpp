@@ -1,0 +1,265 @@
+#include "catalogue/treewalk.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/direntries.h"
+#include "catalogue/extensionmatcher.h"
+#include <sys/stat.h>
+
+namespace zarvi::catalogue {
+
+namespace {
+
+struct FolderId {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const FolderId&) const = default;
+};
+
+struct FolderIdHash {
+    size_t operator()(const FolderId& id) const {
+        return std::hash<unsigned long long>()(id.ino) * 31u +
+               std::hash<unsigned long long>()(id.dev);
+    }
+};
+
+// One folder as read: its files and sub-folders, each list sorted by folded name. Sorting
+// the whole folded paths gives the same order as merging these lists along the tree: within
+// a folder a sub-folder's files sit where "name/" sorts among the folder's own file names.
+struct Folder {
+    std::string path; // as on disk, no trailing slash (the root stays "/")
+    std::string segment;
+    struct File {
+        std::string key; // folded name
+        std::string raw;
+        QString path;
+    };
+    struct Child {
+        std::string key; // folded name + "/"
+        std::string raw;
+        bool link = false;
+        size_t node = 0;
+    };
+    std::vector<File> files;
+    std::vector<Child> children;
+    bool childrenFoldAlike = false;
+};
+
+class TreeWalk {
+public:
+    TreeWalk(const ExtensionMatcher& matcher, bool recursive)
+        : matcher_(matcher), recursive_(recursive) {}
+
+    QStringList run(const std::string& root, int threads, const ScanProgress& progress) {
+        folders_.emplace_back();
+        folders_.back().path = root;
+        queue_.push_back(0);
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i)
+            workers.emplace_back([this] { work(); });
+        for (;;) {
+            if (threads == 0) work();
+            waitForPhase(progress);
+            // The real tree is done: a linked folder only adds what was not seen yet. One link
+            // at a time, in path order, so which path shows a shared target does not depend on
+            // timing.
+            std::unique_lock lock(mutex_);
+            if (links_.empty()) break;
+            std::sort(links_.begin(), links_.end(),
+                      [this](size_t a, size_t b) { return folders_[a].path < folders_[b].path; });
+            queue_.push_back(links_.front());
+            links_.erase(links_.begin());
+            wake_.notify_all();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+        if (progress) progress(qsizetype(found_.load()));
+
+        QStringList paths;
+        paths.reserve(qsizetype(found_.load()));
+        if (!merge(0, paths)) {
+            paths.clear();
+            wholeSort(paths);
+        }
+        return paths;
+    }
+
+    std::atomic<qsizetype> folders{0}, unreadable{0};
+
+private:
+    void waitForPhase(const ScanProgress& progress) {
+        std::unique_lock lock(mutex_);
+        while (!(queue_.empty() && active_ == 0)) {
+            idle_.wait_for(lock, std::chrono::milliseconds(20));
+            if (progress) {
+                lock.unlock();
+                progress(qsizetype(found_.load()));
+                lock.lock();
+            }
+        }
+    }
+
+    // Takes folders from the queue until it is empty (or, for helper threads, until the walk
+    // stops).
+    void work() {
+        const bool helper = std::this_thread::get_id() != caller_;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (queue_.empty()) {
+                if (!helper || stopping_) return;
+                wake_.wait(lock);
+                continue;
+            }
+            const size_t node = queue_.back();
+            queue_.pop_back();
+            ++active_;
+            Folder& folder = folders_[node]; // a deque keeps references across growth
+            const std::string path = folder.path;
+            lock.unlock();
+            read(path, folder);
+            lock.lock();
+            for (Folder::Child& child : folder.children) {
+                child.node = folders_.size();
+                folders_.emplace_back();
+                folders_.back().path = childPrefix(path) + child.raw;
+                folders_.back().segment = child.raw;
+                if (child.link)
+                    links_.push_back(child.node);
+                else
+                    queue_.push_back(child.node);
+            }
+            --active_;
+            if (!queue_.empty())
+                wake_.notify_all();
+            else if (active_ == 0)
+                idle_.notify_all();
+        }
+    }
+
+    void read(const std::string& path, Folder& folder) {
+        DirStream dir(path);
+        if (!dir) {
+            ++unreadable;
+            return;
+        }
+        if (recursive_) {
+            struct stat st;
+            if (fstat(dir.fd(), &st) != 0) return;
+            std::lock_guard lock(seenMutex_);
+            if (!seen_.insert({st.st_dev, st.st_ino}).second)
+                return; // entered already: a loop, or a second way to the same folder
+        }
+        ++folders;
+        const QString prefix = QString::fromUtf8(childPrefix(path));
+        std::string scratch;
+        while (const dirent* entry = dir.next()) {
+            const char* name = entry->d_name;
+            if (isDotOrDotDot(name)) continue;
+            const std::string_view nameView(name, strlen(name));
+            const int count = matcher_.matchesRaw(nameView, scratch);
+            if (count == 0 && !(recursive_ && maybeFolder(entry))) continue;
+            const EntryKind kind = entryKind(dir.fd(), entry);
+            if (kind == EntryKind::File && count > 0) {
+                Folder::File file{std::string(), std::string(nameView), QString()};
+                foldName(nameView, file.key);
+                file.path = prefix + QString::fromUtf8(name, qsizetype(nameView.size()));
+                for (int i = 1; i < count; ++i)
+                    folder.files.push_back(file);
+                folder.files.push_back(std::move(file));
+            } else if (kind == EntryKind::Folder && recursive_) {
+                Folder::Child child{std::string(), std::string(nameView), entry->d_type != DT_DIR};
+                foldName(nameView, child.key);
+                child.key += '/';
+                folder.children.push_back(std::move(child));
+            }
+        }
+        std::sort(folder.files.begin(), folder.files.end(),
+                  [](const Folder::File& a, const Folder::File& b) {
+                      return a.key != b.key ? a.key < b.key : a.raw < b.raw;
+                  });
+        std::sort(folder.children.begin(), folder.children.end(),
+                  [](const Folder::Child& a, const Folder::Child& b) {
+                      return a.key != b.key ? a.key < b.key : a.raw < b.raw;
+                  });
+        for (size_t i = 1; i < folder.children.size(); ++i)
+            if (folder.children[i].key == folder.children[i - 1].key)
+                folder.childrenFoldAlike = true;
+        found_ += qsizetype(folder.files.size());
+    }
+
+    // Appends the files at and below `node` in order; false when two sub-folders somewhere
+    // fold alike, as their files would interleave.
+    bool merge(size_t node, QStringList& paths) {
+        Folder& folder = folders_[node];
+        if (folder.childrenFoldAlike) return false;
+        auto file = folder.files.begin();
+        for (const Folder::Child& child : folder.children) {
+            for (; file != folder.files.end() && file->key < child.key; ++file)
+                paths.append(std::move(file->path));
+            if (!merge(child.node, paths)) return false;
+        }
+        for (; file != folder.files.end(); ++file)
+            paths.append(std::move(file->path));
+        return true;
+    }
+
+    void wholeSort(QStringList& paths) {
+        struct Whole {
+            std::string key, raw;
+        };
+        std::vector<Whole> all;
+        for (const Folder& folder : folders_)
+            for (const Folder::File& file : folder.files) {
+                Whole whole{std::string(), childPrefix(folder.path) + file.raw};
+                foldName(whole.raw, whole.key);
+                all.push_back(std::move(whole));
+            }
+        std::sort(all.begin(), all.end(), [](const Whole& a, const Whole& b) {
+            return a.key != b.key ? a.key < b.key : a.raw < b.raw;
+        });
+        for (const Whole& whole : all)
+            paths.append(QString::fromUtf8(whole.raw.data(), qsizetype(whole.raw.size())));
+    }
+
+    const ExtensionMatcher& matcher_;
+    const bool recursive_;
+    const std::thread::id caller_ = std::this_thread::get_id();
+
+    std::mutex mutex_; // guards folders_ (growth and the children lists), queue_, links_
+    std::condition_variable wake_, idle_;
+    std::deque<Folder> folders_;
+    std::vector<size_t> queue_, links_;
+    int active_ = 0;
+    bool stopping_ = false;
+    std::atomic<qsizetype> found_{0};
+
+    std::mutex seenMutex_;
+    std::unordered_set<FolderId, FolderIdHash> seen_;
+};
+
+} // namespace
+
+QStringList walkTree(const std::string& root, const ExtensionMatcher& matcher, bool recursive,
+                     int threads, const ScanProgress& progress, ScanStats* stats) {
+    TreeWalk walk(matcher, recursive);
+    QStringList paths = walk.run(root, threads, progress);
+    if (stats) *stats = ScanStats{walk.folders.load(), walk.unreadable.load()};
+    return paths;
+}
+
+} // namespace zarvi::catalogue
