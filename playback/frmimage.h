@@ -10,18 +10,18 @@ namespace zarvi {
 
 class FrmImage : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit FrmImage(QWidget* owner);
 
     // Shows `image` at its natural size; the window's position is left alone.
     void setPicture(const QImage& image);
     const QImage& picture() const { return picture_; }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-  private:
+private:
     QImage picture_;
 };
 

@@ -57,9 +57,9 @@ Child spawn(const std::vector<std::string>& args, const std::vector<std::string>
 }
 
 // Ends the child and returns its user + sys seconds.
-double finish(Child c) {
+double finish(Child c, int sig = SIGTERM) {
     if (c.pid <= 0) return -1;
-    kill(c.pid, SIGTERM);
+    kill(c.pid, sig);
     int status = 0;
     rusage usage{};
     bool reaped = false;
@@ -94,7 +94,9 @@ double firstByteMs(const std::vector<std::string>& args, const std::vector<std::
             }
         }
     }
-    finish(c);
+    // Only the moment counted: a player blocked writing into the pipe is not asked to shut
+    // down in order.
+    finish(c, SIGKILL);
     close(fd);
     unlink(fifo.c_str());
     return ms;
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A home of its own: no settings of the user, and no running Zarvi to hand the file to.
+    // The pipe is written unbuffered: a buffered filesink would hold back the first 64 KiB.
     const std::vector<std::string> home = {
         "HOME=" + dir, "XDG_CONFIG_HOME=" + dir + "/config", "XDG_RUNTIME_DIR=" + dir + "/run",
         "XDG_DATA_HOME=" + dir + "/data", "QT_QPA_PLATFORM=offscreen"};
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> env = home;
         env.push_back("ZARVI_AUDIO_SINK=audioconvert ! audio/x-raw,format=S16LE ! filesink "
                       "location=" +
-                      fifo + " sync=true");
+                      fifo + " sync=true buffer-mode=unbuffered");
         zStart.push_back(firstByteMs({zarvi, file}, env, fifo));
         mStart.push_back(firstByteMs({"mpv", "--no-config", "--no-video", "--ao=pcm",
                                       "--ao-pcm-waveheader=no", "--ao-pcm-file=" + fifo, file},

@@ -1,9 +1,12 @@
 // A folder of generated media played through the real main window and real GStreamer, checked
 // by what a capturing audio sink received.
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +17,7 @@
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
+#include "playback/playback_text.h"
 #include "tests/e2e/media_fixtures.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,7 +29,7 @@ namespace {
 
 // Appends everything the audio output plays to a file, from creation to destruction.
 class Capture {
-  public:
+public:
     explicit Capture(const QString& path) : path_(path) {
         fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND,
                      0600);
@@ -39,7 +43,7 @@ class Capture {
     int heardMs() const { return int(QFileInfo(path_).size() / 2 * 1000 / kCaptureRate); }
     QVector<ToneRun> runs() const { return toneRuns(readCapture(path_)); }
 
-  private:
+private:
     QString path_;
     int fd_ = -1;
 };
@@ -84,7 +88,7 @@ class TstE2ePlayback : public QObject {
         return w;
     }
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         setMessageSink([this](QMessageBox::Icon, const QString& text) { messages_ << text; });
@@ -202,21 +206,32 @@ class TstE2ePlayback : public QObject {
         QTRY_VERIFY(!w->lblPos->text().trimmed().isEmpty());
         QCOMPARE(w->lblPos->text().size(), 12);
 
-        // pause: nothing more is heard; resume: it goes on
-        w->MCIpause();
+        // pause: nothing more is heard; resume: it goes on (the transport toolbar's buttons)
+        w->transportButton("pause")->trigger();
         QVERIFY(!w->Timer1->isActive());
         QTest::qWait(150);
         const int paused = capture.heardMs();
         QTest::qWait(500);
         QVERIFY2(capture.heardMs() - paused < 120,
                  qPrintable(QString::number(capture.heardMs() - paused)));
-        w->MCIpause();
+        // the time label toggles to remaining time; the position stands still while paused
+        const int at = w->SliderTime->value();
+        w->Timer1_Timer();
+        QCOMPARE(w->lblPos->text(), playback::positionText(at));
+        QTest::mouseClick(w->lblPos, Qt::LeftButton);
+        QCOMPARE(w->lblPos->toolTip(), QStringLiteral("Remaining Time"));
+        w->Timer1_Timer();
+        QCOMPARE(w->lblPos->text(), playback::positionText(3000 - at));
+        QTest::mouseClick(w->lblPos, Qt::LeftButton);
+        QCOMPARE(w->lblPos->toolTip(), QStringLiteral("Elapsed Time"));
+
+        w->transportButton("pause")->trigger();
         QVERIFY(w->Timer1->isActive());
         QTest::qWait(500);
         QVERIFY(capture.heardMs() - paused >= 300);
 
         // stop: silence, rewound
-        w->MCIstop();
+        w->transportButton("stop")->trigger();
         QCOMPARE(w->SliderTime->value(), 0);
         QTest::qWait(150);
         const int stopped = capture.heardMs();
@@ -224,7 +239,7 @@ class TstE2ePlayback : public QObject {
         QVERIFY(capture.heardMs() - stopped < 120);
 
         // play from the start, then seek to 2.5 s: only the last half second follows
-        w->mnuPlay_Click();
+        w->transportButton("play")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() - stopped >= 300, 3000);
         QTest::mousePress(w->SliderTime, Qt::LeftButton);
         QVERIFY(!w->Timer1->isActive());
@@ -257,6 +272,43 @@ class TstE2ePlayback : public QObject {
         QTRY_COMPARE(w->CurrentIndex, 1);
         QTest::qWait(300);
         QCOMPARE(capture.heardMs(), 0); // auto play is off: shown, not played
+    }
+
+    void snapsToTheScreenEdges() {
+        resetSettings();
+        auto w = start(QString());
+        QTRY_VERIFY(w->isVisible());
+        const QRect screen = w->screen()->geometry();
+        const QSize size = w->frameGeometry().size();
+        struct Case {
+            QPoint to, expected;
+        };
+        const Case cases[] = {
+            {{5, 100}, {0, 100}},
+            {{50, 3}, {50, 0}},
+            {{screen.width() - size.width() - 4, 100}, {screen.width() - size.width(), 100}},
+            {{60, screen.height() - size.height() - 9}, {60, screen.height() - size.height()}},
+            {{40, 60}, {40, 60}},
+        };
+        for (const Case& c : cases) {
+            w->move(c.to);
+            QTRY_COMPARE(w->frameGeometry().topLeft(), c.expected);
+        }
+        settings::write("Options", "SnapToViewport", "0");
+        w->move(4, 100);
+        QTest::qWait(50);
+        QCOMPARE(w->frameGeometry().topLeft(), QPoint(4, 100));
+    }
+
+    void playerPanelPopsUpThePlaybackMenu() {
+        resetSettings();
+        auto w = start(QString());
+        for (QWidget* target : {w->PicPlayer, static_cast<QWidget*>(w->lblPos)}) {
+            QTest::mouseClick(target, Qt::RightButton, {}, QPoint(2, 2));
+            QTRY_VERIFY(w->mnuPlayback->isVisible());
+            w->mnuPlayback->hide();
+        }
+        QCOMPARE(w->lblPos->toolTip(), QStringLiteral("Elapsed Time")); // right click: no toggle
     }
 
     void unreadableFilesAreReported() {

@@ -26,7 +26,7 @@ DeviceReplies pcmWave() {
 
 class TstDeviceLabels : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void pcmWaveFile() {
         const DeviceCaptions c = deviceCaptions(pcmWave(), kUs);
         QCOMPARE(c.format, QStringLiteral("44100Hz 16bit Stereo"));

@@ -7,7 +7,7 @@ using zarvi::FrmImage;
 
 class TstFrmImage : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void toolWindowOwnedByTheMainWindow() {
         QWidget owner;
         auto* viewer = new FrmImage(&owner);

@@ -12,7 +12,7 @@ const QLocale kDe(QLocale::German, QLocale::Germany);
 
 class TstPlaybackText : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void leadingNumberRule_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<double>("value");
