@@ -177,7 +177,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this || !isActiveWindow()) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (e == lastKeyEvent_ && lastKeyReceiver_ && w->isAncestorOf(lastKeyReceiver_)) return false;
+    if (e == lastKeyEvent_ && lastKeyReceiver_ && w != lastKeyReceiver_ &&
+        w->isAncestorOf(lastKeyReceiver_))
+        return false;
     lastKeyEvent_ = e;
     lastKeyReceiver_ = w;
     const int code = keyCode(ke->key());
