@@ -5,10 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include <gst/gst.h>
@@ -16,16 +13,11 @@
 #include "platform/mci/command_parser.h"
 #include "platform/mci/device_items.h"
 #include "platform/mci/errors.h"
-#include "platform/mci/media_file.h"
+#include "platform/mci/media_open.h"
 #include "platform/mci/player.h"
-#include "platform/mci/soundfont.h"
 
 namespace zarvi::mci {
 namespace {
-
-// No entry of a play list starts being examined after this long, so an open of a list
-// returns within this plus one file's bound (media_facts.h).
-constexpr auto kListDiscoveryBudget = std::chrono::seconds(3);
 
 struct Device {
     int id = 0; // unique for the process: a notify names its device by it, never by pointer
@@ -36,17 +28,6 @@ struct Device {
     QPointer<QObject> notifyTarget;
     bool pending = false;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool endsWithNoCase(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && equalsNoCase(s.substr(s.size() - tail.size()), tail);
-}
 
 class Engine {
 public:
@@ -237,58 +218,13 @@ int Engine::open(const Command& c, QObject* window) {
     if (!gstReady) return err::kHardware;
     const std::string alias = c.alias.empty() ? c.device : c.alias;
     if (find(alias)) return err::kDuplicateAlias;
+    ExaminedMedia media;
+    if (const int rc = examineMedia(c.device, c.type, media)) return rc;
     auto d = std::make_unique<Device>();
-    if (!c.type.empty()) {
-        const auto t = deviceTypeByName(c.type);
-        if (!t) return err::kInvalidDeviceName;
-        d->facts.type = *t;
-    } else if (const auto t = deviceTypeForPath(c.device)) {
-        d->facts.type = *t;
-    } else {
-        return err::kInvalidDeviceName;
-    }
-
-    std::error_code ec;
-    const std::string path =
-        c.device.find("://") != std::string::npos
-            ? c.device
-            : std::filesystem::absolute(c.device, ec).lexically_normal().string();
-    PlayerSetup setup;
-    MediaFacts& facts = d->facts.media;
-    if (endsWithNoCase(path, ".m3u") && std::filesystem::is_regular_file(path, ec)) {
-        const auto deadline = std::chrono::steady_clock::now() + kListDiscoveryBudget;
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        std::int64_t total = 0;
-        bool any = false;
-        for (const std::string& entry : playlistEntries(readFile(path), folder)) {
-            if (std::chrono::steady_clock::now() > deadline) break;
-            MediaFacts f;
-            if (discoverFacts(entry, f) != 0 || f.durationMs <= 0) continue;
-            if (!any) facts = f;
-            any = true;
-            total += f.durationMs;
-            setup.entries.push_back({toUri(entry), f.durationMs});
-        }
-        if (!any) return err::kInvalidFile;
-        facts.durationMs = total;
-    } else {
-        if (const int rc = discoverFacts(path, facts)) return rc;
-        setup.entries.push_back({toUri(path), facts.durationMs});
-    }
-    if (facts.midi) {
-        d->facts.soundfont = findSoundfont();
-        if (d->facts.soundfont.empty()) return err::kCannotLoadDriver;
-        d->facts.tempo = midiTempo(readFile(path));
-        setup.soundfont = d->facts.soundfont;
-    }
-    setup.video = facts.hasVideo;
-    setup.width = facts.width;
-    setup.height = facts.height;
-    setup.title = QString::fromStdString(std::filesystem::path(path).filename().string());
-
+    d->facts = std::move(media.facts);
     d->id = nextId_++;
     d->alias = alias;
-    d->player = std::make_unique<Player>(std::move(setup));
+    d->player = std::make_unique<Player>(std::move(media.setup));
     if (const int rc = d->player->start()) return rc;
     const int id = d->id;
     QObject::connect(d->player.get(), &Player::finished, [this, id] {

@@ -1,54 +1,18 @@
-// Devices on real files: the facts they report, transport, notify, output and bad input.
+// Devices on real files: the facts they report, transport, notify, ranges and bad input.
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "fixtures.h"
+#include "mci_test_support.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
-#include "platform/mci/video_window.h"
 #include <unistd.h>
 
 using namespace zarvi::mci;
-
-namespace {
-
-class Receiver : public QObject {
-public:
-    QList<int> codes;
-    bool event(QEvent* e) override {
-        if (e->type() != NotifyEvent::kType) return QObject::event(e);
-        codes << static_cast<NotifyEvent*>(e)->code;
-        return true;
-    }
-};
-
-// The reply, or "error N" when the command fails.
-QString ask(const QString& command, int capacity = 128) {
-    QString reply;
-    const int rc = send(command, &reply, capacity);
-    return rc ? QStringLiteral("error %1").arg(rc) : reply;
-}
-
-int cmd(const QString& command, QObject* window = nullptr) {
-    return send(command, nullptr, 0, window);
-}
-
-QString openCommand(const QString& path, const QString& alias = "dede") {
-    return QStringLiteral("open \"%1\" alias %2").arg(path, alias);
-}
-
-QString captureSink(const QString& path) {
-    return "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
-           "wavenc ! filesink location=\"" +
-           path + "\"";
-}
-
-} // namespace
+using namespace mcitest;
 
 class DevicesTest : public QObject {
     Q_OBJECT
@@ -65,13 +29,6 @@ private Q_SLOTS:
     void fallbackWithType();
     void badInput_data();
     void badInput();
-    void soundReachesTheSink_data();
-    void soundReachesTheSink();
-    void playlistPlaysAsOneStream();
-    void noSoundOutputStillRealTime();
-    void stalledOutputFailsInsteadOfHanging();
-    void videoWindow();
-    void missingSoundfont();
     void closeByTypeAndAll();
 
 private:
@@ -382,116 +339,6 @@ void DevicesTest::badInput() {
     QTRY_VERIFY_WITH_TIMEOUT(!receiver.codes.isEmpty(), 8000);
     if (expected == 0) QCOMPARE(receiver.codes, QList<int>{1});
     QCOMPARE(ask("status dede mode"), QString("stopped"));
-}
-
-void DevicesTest::soundReachesTheSink_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<double>("seconds");
-    QTest::newRow("wav") << "tone.wav" << 1.0;
-    QTest::newRow("mp3") << "tone.mp3" << 1.0;
-    QTest::newRow("aiff") << "tone.aiff" << 0.5;
-    QTest::newRow("midi") << "song.mid" << 0.8;
-    QTest::newRow("avi") << "clip.avi" << 1.0;
-}
-
-void DevicesTest::soundReachesTheSink() {
-    QFETCH(QString, name);
-    QFETCH(double, seconds);
-    const QString captured = dir_.filePath("captured-" + name + ".wav");
-    qputenv("ZARVI_AUDIO_SINK", captureSink(captured).toUtf8());
-    QCOMPARE(cmd(openCommand(file(name.toUtf8()))), 0);
-    QCOMPARE(cmd("play dede wait"), 0);
-    QCOMPARE(cmd("close dede"), 0);
-    double length = 0, rms = 0;
-    QVERIFY(fixtures::soundStats(captured, &length, &rms));
-    QVERIFY2(qAbs(length - seconds) < 0.12, qPrintable(QString::number(length)));
-    QVERIFY2(rms > 0.002, qPrintable(QString::number(rms))); // silence is 0
-}
-
-void DevicesTest::playlistPlaysAsOneStream() {
-    const QString captured = dir_.filePath("captured-list.wav");
-    qputenv("ZARVI_AUDIO_SINK", captureSink(captured).toUtf8());
-    Receiver receiver;
-    QCOMPARE(cmd(openCommand(file("list.m3u"))), 0);
-    const int length = ask("status dede length").toInt();
-    QVERIFY(qAbs(length - 2000) < 60);
-    QCOMPARE(send("play dede notify", nullptr, 0, &receiver), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(ask("status dede position").toInt() > 1100, 4000); // second entry
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.codes, QList<int>{1}, 4000);
-    QCOMPARE(ask("status dede position").toInt(), length);
-    QCOMPARE(cmd("close dede"), 0);
-    double seconds = 0, rms = 0;
-    QVERIFY(fixtures::soundStats(captured, &seconds, &rms));
-    // each entry's first buffer restarts the file sink, so the last entry is what it holds
-    QVERIFY(rms > 0.01);
-
-    qputenv("ZARVI_AUDIO_SINK", "fakesink sync=true");
-    QCOMPARE(cmd(openCommand(file("list.m3u"))), 0);
-    QCOMPARE(cmd("seek dede to 1500"), 0);
-    QCOMPARE(ask("status dede position"), QString("1500"));
-    QElapsedTimer t;
-    t.start();
-    QCOMPARE(cmd("play dede wait"), 0);
-    QVERIFY(t.elapsed() < 1500); // only the rest of the second entry played
-    QCOMPARE(ask("status dede position").toInt(), length);
-}
-
-void DevicesTest::noSoundOutputStillRealTime() {
-    qputenv("ZARVI_AUDIO_SINK", "nosuchsinkelement");
-    QCOMPARE(cmd(openCommand(file("tone.wav"))), 0);
-    QVERIFY(ask("info dede output").contains("fakesink"));
-    QVERIFY(!takeOutputWarning().isEmpty());
-    QVERIFY(takeOutputWarning().isEmpty()); // told once
-    QElapsedTimer t;
-    t.start();
-    QCOMPARE(cmd("play dede wait"), 0);
-    QVERIFY2(t.elapsed() >= 900, qPrintable(QString::number(t.elapsed())));
-}
-
-// An output that never takes a buffer never prerolls: the play is restarted, then fails.
-void DevicesTest::stalledOutputFailsInsteadOfHanging() {
-    qputenv("ZARVI_AUDIO_SINK", "valve drop=true ! fakesink sync=true");
-    Receiver receiver;
-    QCOMPARE(cmd(openCommand(file("tone.wav"))), 0);
-    QCOMPARE(send("play dede notify", nullptr, 0, &receiver), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.codes, QList<int>{kNotifyFailure}, 15000);
-    QCOMPARE(ask("status dede mode"), QString("not ready"));
-    QCOMPARE(cmd("play dede from 0 wait"), err::kDeviceNotReady);
-    QCOMPARE(cmd("close dede"), 0);
-}
-
-void DevicesTest::videoWindow() {
-    qputenv("ZARVI_VIDEO_SINK", "");
-    QCOMPARE(cmd(openCommand(file("clip.avi"))), 0);
-    const auto window = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<VideoWindow*>(w)) return v;
-        return static_cast<VideoWindow*>(nullptr);
-    };
-    QVERIFY(!window() || !window()->isVisible()); // shown from play on
-    QCOMPARE(cmd("play dede"), 0);
-    QTRY_VERIFY(window() && window()->isVisible());
-    QCOMPARE(window()->windowTitle(), QString("clip.avi"));
-    QCOMPARE(window()->size(), QSize(160, 120));
-    QTRY_VERIFY_WITH_TIMEOUT(window()->framesShown() >= 5, 4000);
-    const QImage shot = window()->grab().toImage();
-    QVERIFY(shot.pixel(10, 10) != shot.pixel(150, 10)); // test pattern bars, not a blank window
-    QTRY_COMPARE_WITH_TIMEOUT(ask("status dede mode"), QString("stopped"), 4000);
-    QVERIFY(window()->isVisible()); // stays until close
-    QCOMPARE(cmd("close dede"), 0);
-    QVERIFY(!window());
-}
-
-void DevicesTest::missingSoundfont() {
-    qputenv("ZARVI_SOUNDFONT_PATH", "/nonexistent/soundfonts:/also/missing");
-    const int rc = cmd(openCommand(file("song.mid")));
-    const QString text = errorString(rc);
-    qunsetenv("ZARVI_SOUNDFONT_PATH");
-    QCOMPARE(rc, err::kCannotLoadDriver);
-    QVERIFY(text.contains("soundfont"));
-    QVERIFY(text.contains("/nonexistent/soundfonts") && text.contains("/also/missing"));
-    QCOMPARE(cmd(openCommand(file("song.mid"))), 0);
-    QVERIFY(ask("info dede product").startsWith("FluidSynth"));
 }
 
 void DevicesTest::closeByTypeAndAll() {

@@ -1,0 +1,87 @@
+#include "platform/mci/media_open.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/mci/errors.h"
+#include "platform/mci/media_file.h"
+#include "platform/mci/soundfont.h"
+
+namespace zarvi::mci {
+namespace {
+
+// No entry of a play list starts being examined after this long, so an open of a list
+// returns within this plus one file's bound (media_facts.h).
+constexpr auto kListDiscoveryBudget = std::chrono::seconds(3);
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool endsWithNoCase(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && equalsNoCase(s.substr(s.size() - tail.size()), tail);
+}
+
+// The entries of a list that can be played; the facts are the first entry's, the length the sum.
+int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup,
+                std::string& firstEntry) {
+    const auto deadline = std::chrono::steady_clock::now() + kListDiscoveryBudget;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    std::int64_t total = 0;
+    for (const std::string& entry : playlistEntries(readFile(path), folder)) {
+        if (std::chrono::steady_clock::now() > deadline) break;
+        MediaFacts f;
+        if (discoverFacts(entry, f) != 0 || f.durationMs <= 0) continue;
+        if (setup.entries.empty()) facts = f, firstEntry = entry;
+        total += f.durationMs;
+        setup.entries.push_back({toUri(entry), f.durationMs});
+    }
+    if (setup.entries.empty()) return err::kInvalidFile;
+    facts.durationMs = total;
+    return 0;
+}
+
+} // namespace
+
+int examineMedia(const std::string& given, const std::string& type, ExaminedMedia& out) {
+    DeviceFacts& d = out.facts;
+    if (!type.empty()) {
+        const auto t = deviceTypeByName(type);
+        if (!t) return err::kInvalidDeviceName;
+        d.type = *t;
+    } else if (const auto t = deviceTypeForPath(given)) {
+        d.type = *t;
+    } else {
+        return err::kInvalidDeviceName;
+    }
+
+    std::error_code ec;
+    const std::string path = given.find("://") != std::string::npos
+                                 ? given
+                                 : std::filesystem::absolute(given, ec).lexically_normal().string();
+    std::string played = path; // the file whose bytes tell the MIDI tempo
+    if (endsWithNoCase(path, ".m3u") && std::filesystem::is_regular_file(path, ec)) {
+        if (const int rc = examineList(path, d.media, out.setup, played)) return rc;
+    } else {
+        if (const int rc = discoverFacts(path, d.media)) return rc;
+        out.setup.entries.push_back({toUri(path), d.media.durationMs});
+    }
+    if (d.media.midi) {
+        d.soundfont = findSoundfont();
+        if (d.soundfont.empty()) return err::kCannotLoadDriver;
+        d.tempo = midiTempo(readFile(played));
+        out.setup.soundfont = d.soundfont;
+    }
+    out.setup.video = d.media.hasVideo;
+    out.setup.width = d.media.width;
+    out.setup.height = d.media.height;
+    out.setup.title = QString::fromStdString(std::filesystem::path(path).filename().string());
+    return 0;
+}
+
+} // namespace zarvi::mci
