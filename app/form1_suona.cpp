@@ -13,6 +13,7 @@
 #include "platform/picture/picture.h"
 #include "platform/shell/file_facts.h"
 #include "platform/sound/sound.h"
+#include "playback/device_labels.h"
 #include "playback/frmimage.h"
 #include "playback/playback_text.h"
 
@@ -82,21 +83,8 @@ void Form1::ShowImage() {
         return;
     }
     frmImage->setPicture(pic->image);
-    switch (pic->kind) {
-    case picture::PictureKind::Bitmap:
-        lblFormat->setText(QStringLiteral("Raster Image"));
-        break;
-    case picture::PictureKind::Metafile:
-        lblFormat->setText(QStringLiteral("Picture Metafile"));
-        break;
-    case picture::PictureKind::Icon:
-        lblFormat->setText(QStringLiteral("Icon"));
-        break;
-    default:
-        lblFormat->setText(QStringLiteral("Image"));
-        break;
-    }
-    lblLength->setText(QStringLiteral("%1x%2").arg(pic->image.height()).arg(pic->image.width()));
+    lblFormat->setText(playback::pictureCaption(pic->kind));
+    lblLength->setText(playback::pictureSizeCaption(pic->image.size()));
     lblBPS->setText(QString());
     for (QLabel* label : {lblFormat, lblLength, lblBPS})
         label->setToolTip(QString());

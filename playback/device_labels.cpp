@@ -65,6 +65,24 @@ DeviceCaptions deviceCaptions(const DeviceReplies& r, const QLocale& locale) {
     return c;
 }
 
+QString pictureCaption(picture::PictureKind kind) {
+    switch (kind) {
+    case picture::PictureKind::Bitmap:
+        return QStringLiteral("Raster Image");
+    case picture::PictureKind::Metafile:
+        return QStringLiteral("Picture Metafile");
+    case picture::PictureKind::Icon:
+        return QStringLiteral("Icon");
+    case picture::PictureKind::Other:
+        break;
+    }
+    return QStringLiteral("Image");
+}
+
+QString pictureSizeCaption(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.height()).arg(size.width());
+}
+
 QString openCommand(const QString& path, const QString& type) {
     if (path.contains(u'"')) return QString();
     QString command = QStringLiteral("open \"") + path + QStringLiteral("\" alias dede");

@@ -3,7 +3,10 @@
 // MCIopen asks the device; this turns the answers into captions and tooltips.
 
 #include <QLocale>
+#include <QSize>
 #include <QString>
+
+#include "platform/picture/picture.h"
 
 namespace zarvi::playback {
 
@@ -38,6 +41,12 @@ QString channelWord(const QString& chans);
 bool needsProduct(const DeviceReplies& replies);
 
 DeviceCaptions deviceCaptions(const DeviceReplies& replies, const QLocale& locale = QLocale());
+
+// The format caption of a still image by the loader's kind of picture.
+QString pictureCaption(picture::PictureKind kind);
+
+// A picture's size as the length label shows it: height first, "480x640" for 640 wide.
+QString pictureSizeCaption(QSize size);
 
 // The open command for `path` under the alias "dede", with " type " and `type` when given.
 // Empty when the path holds a double quote: the command language has no way to carry one, and

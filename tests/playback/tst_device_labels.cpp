@@ -122,6 +122,15 @@ private Q_SLOTS:
         QCOMPARE(c.lengthTip, QStringLiteral("Length: 60,000 milliseconds - "));
     }
 
+    void pictureCaptions() {
+        using zarvi::picture::PictureKind;
+        QCOMPARE(pictureCaption(PictureKind::Bitmap), QStringLiteral("Raster Image"));
+        QCOMPARE(pictureCaption(PictureKind::Metafile), QStringLiteral("Picture Metafile"));
+        QCOMPARE(pictureCaption(PictureKind::Icon), QStringLiteral("Icon"));
+        QCOMPARE(pictureCaption(PictureKind::Other), QStringLiteral("Image"));
+        QCOMPARE(pictureSizeCaption(QSize(640, 480)), QStringLiteral("480x640"));
+    }
+
     void openCommands() {
         QCOMPARE(openCommand("/m/a b.wav"), QStringLiteral("open \"/m/a b.wav\" alias dede"));
         QCOMPARE(openCommand("/m/x.foo", "sequencer"),
