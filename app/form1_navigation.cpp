@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -22,6 +23,18 @@
 namespace zarvi {
 
 namespace {
+
+// The file box opens a plain list, as a drop-down list does, rather than a menu: a menu-like
+// popup measures the text of every item before it opens, which freezes the window for a long
+// moment with a hundred thousand files.
+class ListPopupStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 bool wrapAround() {
     return settings::readBool("Options", "WrapAround", false);
@@ -72,6 +85,9 @@ void Form1::connectCatalogue() {
     cmbWav->setModel(fileListModel);
     // A hundred thousand rows: the box must not measure every item.
     cmbWav->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* style = new ListPopupStyle;
+    style->setParent(cmbWav);
+    cmbWav->setStyle(style);
     if (auto* list = qobject_cast<QListView*>(cmbWav->view())) list->setUniformItemSizes(true);
     connect(cmbWav, &QComboBox::activated, this, [this] { cmbWav_Click(); });
 

@@ -31,7 +31,7 @@ struct IconRow {
     const char* key;
 };
 
-// Endings are matched against the end of the whole upper-cased path; ".QT" keeps its dot so
+// Endings are matched against the end of the whole path, case ignored; ".QT" keeps its dot so
 // that a name merely ending in "qt" is not a QuickTime file.
 const std::array<IconRow, 8> kIconRows{{
     {{"WAV"}, "filewav"},
@@ -86,10 +86,10 @@ QStringList GetExtensions() {
 }
 
 QString FileIconKey(const QString& path) {
-    const QString upper = path.toUpper();
     for (const IconRow& row : kIconRows)
         for (const char* ending : row.endings)
-            if (upper.endsWith(QLatin1String(ending))) return QLatin1String(row.key);
+            if (path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+                return QLatin1String(row.key);
     return QStringLiteral("file");
 }
 

@@ -58,3 +58,10 @@ bin=$build/bench_catalogue
 if [ -x "$bin" ]; then
   ZARVI_BENCH_TREE=$tree QT_QPA_PLATFORM=offscreen "$bin" --benchmark_min_time=0.5
 fi
+bin=$build/bench_catalogue_window
+if [ -x "$bin" ]; then
+  home=$(mktemp -d)
+  XDG_CONFIG_HOME=$home XDG_RUNTIME_DIR=$home HOME=$home ZARVI_BENCH_TREE=$tree \
+    QT_QPA_PLATFORM=offscreen "$bin" --benchmark_min_time=0.5
+  rm -rf "$home"
+fi
