@@ -24,20 +24,27 @@ zarvi::Form1* window() {
     return form;
 }
 
+// Argument 1 lists every file of the tree (a hundred thousand), 0 the default media types.
 void BM_WindowLista(benchmark::State& state) {
     zarvi::Form1* w = window();
+    const QStringList defaults = w->ExtensionList;
+    if (state.range(0) == 1) w->ExtensionList = QStringList{"*"};
     for (auto _ : state) {
         w->CurrentFolder = QString::fromLocal8Bit(std::getenv("ZARVI_BENCH_TREE"));
         w->Lista();
         w->cmbWav->repaint();
     }
     state.counters["files"] = double(w->cmbWav->count());
+    w->ExtensionList = defaults;
 }
 
 void BM_FileBoxPopup(benchmark::State& state) {
     zarvi::Form1* w = window();
+    const QStringList defaults = w->ExtensionList;
+    if (state.range(0) == 1) w->ExtensionList = QStringList{"*"};
     w->CurrentFolder = QString::fromLocal8Bit(std::getenv("ZARVI_BENCH_TREE"));
     w->Lista();
+    w->ExtensionList = defaults;
     for (auto _ : state) {
         w->cmbWav->showPopup();
         QApplication::processEvents();
@@ -48,8 +55,8 @@ void BM_FileBoxPopup(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_WindowLista)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileBoxPopup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowLista)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileBoxPopup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!std::getenv("ZARVI_BENCH_TREE")) {
