@@ -50,6 +50,8 @@ int Player::start() {
 
     bus_.reset(gst_element_get_bus(playbin));
     gst_bus_add_watch(bus_.get(), &Player::onBusMessage, this);
+    if (setup_.entries.size() > 1)
+        g_signal_connect(playbin, "about-to-finish", G_CALLBACK(&Player::onAboutToFinish), this);
     loadEntry(0);
     return gst_element_get_state(playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE
                ? err::kInvalidFile
@@ -71,8 +73,26 @@ std::size_t Player::entryAt(std::int64_t ms) const {
     return i;
 }
 
+void Player::onAboutToFinish(GstElement* playbin, gpointer self) {
+    auto* player = static_cast<Player*>(self);
+    const int next = player->gaplessNext_.exchange(kNone);
+    if (next == kNone) return;
+    g_object_set(playbin, "uri", player->setup_.entries[std::size_t(next)].uri.c_str(), nullptr);
+    player->gaplessTaken_.store(next);
+}
+
+// The next entry may follow gaplessly when the play runs past all of it.
+void Player::armGapless() {
+    const std::size_t next = current_ + 1;
+    const bool whole =
+        next < setup_.entries.size() && stopMs_ >= offsets_[next] + setup_.entries[next].durationMs;
+    gaplessNext_.store(whole ? int(next) : kNone);
+}
+
 void Player::loadEntry(std::size_t index) {
     gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+    gaplessNext_.store(kNone);
+    gaplessTaken_.store(kNone);
     g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);
     current_ = index;
     prerolled_ = false;
@@ -111,6 +131,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
         return false;
     }
     prepare(fromMs);
+    armGapless();
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
     progressPosition_ = -1;
@@ -150,6 +171,7 @@ void Player::stop() {
 }
 
 void Player::seek(std::int64_t ms) {
+    gaplessNext_.store(kNone); // the next play arms it again
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Stopped;
     stopMs_ = lengthMs_;
@@ -196,6 +218,12 @@ void Player::handle(GstMessage* message) {
         prerolled_ = true;
         broken_ = false;
         if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
+        break;
+    case GST_MESSAGE_STREAM_START:
+        if (const int taken = gaplessTaken_.exchange(kNone); taken != kNone) {
+            current_ = std::size_t(taken);
+            armGapless();
+        }
         break;
     case GST_MESSAGE_EOS:
         if (mode_ == Mode::Playing) endOfEntry();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,8 @@ Q_SIGNALS:
 private:
     static gboolean onBusMessage(GstBus*, GstMessage* message, gpointer self);
     static void onElementSetup(GstElement*, GstElement* element, gpointer self);
+    static void onAboutToFinish(GstElement* playbin, gpointer self);
+    void armGapless();
     void handle(GstMessage* message);
     std::size_t entryAt(std::int64_t ms) const;
     void loadEntry(std::size_t index);
@@ -104,6 +107,12 @@ private:
     std::int64_t progressPosition_ = -1;
     std::chrono::steady_clock::time_point progressTime_;
     int restarts_ = 0;
+
+    // Play list entries follow each other without a gap: near the end of one, playbin's
+    // streaming thread takes the next entry's URI (kNone when the next must be loaded anew).
+    static constexpr int kNone = -1;
+    std::atomic<int> gaplessNext_{kNone};  // set on the UI thread, taken on a streaming thread
+    std::atomic<int> gaplessTaken_{kNone}; // the entry playbin switched to, until STREAM_START
 };
 
 } // namespace zarvi::mci

@@ -83,7 +83,8 @@ void OutputTest::playlistPlaysAsOneStream() {
     QCOMPARE(cmd("close dede"), 0);
     double seconds = 0, rms = 0;
     QVERIFY(fixtures::soundStats(captured, &seconds, &rms));
-    // each entry's first buffer restarts the file sink, so the last entry is what it holds
+    // the entries follow each other in one stream: the sink got both, without a gap
+    QVERIFY2(qAbs(seconds - 2.0) < 0.12, qPrintable(QString::number(seconds)));
     QVERIFY(rms > 0.01);
 
     qputenv("ZARVI_AUDIO_SINK", "fakesink sync=true");
