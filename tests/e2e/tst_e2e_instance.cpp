@@ -61,7 +61,8 @@ private Q_SLOTS:
         capture_ = dir_.filePath("handover.raw");
         QProcess* first = zarvi({dir_.filePath("first")});
         QVERIFY(first->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(capture_).size() > 4000, 10000);
+        // 600 ms of the first file heard
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(capture_).size() > kCaptureRate * 2 * 6 / 10, 10000);
 
         QProcess* second = zarvi({dir_.filePath("other")});
         QVERIFY(second->waitForFinished(10000));
