@@ -41,7 +41,7 @@ QString folderIconKey(const QString& folder) {
 // reading the folder, so the label is redrawn only when the count changed and at most every
 // 50 ms; the band bar is redrawn now and then so the window never stays blank.
 class ScanCounter {
-  public:
+public:
     ScanCounter(QLabel* label, QWidget* bands) : label_(label), bands_(bands) {
         sinceLabel_.start();
         sinceBands_.start();
@@ -53,7 +53,7 @@ class ScanCounter {
     // The count once the scan is over, which the last throttled update may have missed.
     void finish(qsizetype found) { show(found); }
 
-  private:
+private:
     void show(qsizetype found) {
         const qsizetype count = std::max<qsizetype>(found, 1); // the list is never empty
         if (count == shown_) return;
@@ -79,16 +79,19 @@ void Form1::Lista() {
     Timer1->stop();
     if (CurrentFolder.isEmpty()) return;
     lblFormat->setText(QStringLiteral("searching..."));
-    // "/" stays the root; any other folder loses its trailing slashes.
+    // The box and the title show the folder as it was typed or chosen, so typing on after a
+    // "/" that listed a folder keeps that "/"; from here on "/" stays the root and any other
+    // folder loses its trailing slashes.
+    const QString asChosen = CurrentFolder;
     CurrentFolder = catalogue::withoutTrailingSlash(CurrentFolder);
 
     cmbFolder->clear();
-    cmbFolder->addItem(imageList2Icon(folderIconKey(CurrentFolder)), CurrentFolder);
+    cmbFolder->addItem(imageList2Icon(folderIconKey(CurrentFolder)), asChosen);
     cmbFolder->setCurrentIndex(0);
     cmbFolder->setToolTip(shell::typeName(CurrentFolder));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
     setWindowTitle(QStringLiteral("Zarvi - ") +
-                   (fullPathFolder ? CurrentFolder : shell::displayName(CurrentFolder)));
+                   (fullPathFolder ? asChosen : shell::displayName(CurrentFolder)));
     // Draw the steps above before the scan; input waits, so no command runs inside a listing.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -76,7 +76,7 @@ class TestCatalogueWindow : public QObject {
         w->Lista();
     }
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         for (int k = 1; k <= 9; ++k)
             settings::remove("Recent File List", QString::number(k));
@@ -105,8 +105,9 @@ class TestCatalogueWindow : public QObject {
         QCOMPARE(w->FileList.first(), dir.path() + "/a.wav");
         QCOMPARE(w->cmbWav->currentIndex(), 0);
         QCOMPARE(w->CurrentIndex, 0);
-        QCOMPARE(itemTexts(w->cmbFolder), QStringList({dir.path()}));
-        QCOMPARE(w->windowTitle(), "Zarvi - " + dir.path());
+        // The box keeps the folder as typed; the variable loses its trailing slash.
+        QCOMPARE(itemTexts(w->cmbFolder), QStringList({dir.path() + "/"}));
+        QCOMPARE(w->windowTitle(), "Zarvi - " + dir.path() + "/");
         QVERIFY(w->Slider1->isEnabled());
         QCOMPARE(w->Slider1->maximum(), 2);
         QVERIFY(w->cmbWav->isEnabled() && w->mnuNext->isEnabled());
@@ -384,9 +385,20 @@ class TestCatalogueWindow : public QObject {
         QTemporaryDir dir;
         makeTree(dir.path(), {"sub/s.wav", "file.wav"});
         QLineEdit* edit = w->cmbFolder->lineEdit();
-        edit->setText(dir.path() + "/file.wav"); // a file is not opened
-        QTest::keyClick(edit, Qt::Key_V);
+        edit->setText(dir.path() + "/file.wa"); // a file is not opened
+        QTest::keyClick(edit, 'v');
+        QCOMPARE(edit->text(), dir.path() + "/file.wav");
         QVERIFY(w->CurrentFolder.isEmpty());
+
+        // Typing navigates as soon as the text names a folder, and typing goes on after it.
+        edit->setText(dir.path());
+        edit->end(false);
+        QTest::keyClicks(edit, "/sub");
+        QCOMPARE(edit->text(), dir.path() + "/sub");
+        QCOMPARE(w->CurrentFolder, dir.path() + "/sub");
+        QCOMPARE(settings::read("Recent File List", "2"), dir.path()); // listed on the way
+        w->CurrentFolder.clear();
+        w->LastChosenFolder.clear();
 
         w->cmbFolder_OLEDragDrop(dir.path() + "/sub");
         QCOMPARE(w->cmbFolder->currentText(), dir.path() + "/sub");
