@@ -70,6 +70,15 @@ QStringList splitOtherTypes(const QString& otherTypes) {
     return entries;
 }
 
+QStringList defaultExtensions() {
+    QStringList list;
+    for (const TypeGroup& group : kGroups)
+        if (group.defaultOn)
+            for (const char* extension : group.extensions)
+                list << QLatin1String(extension);
+    return list;
+}
+
 QStringList GetExtensions() {
     QStringList list;
     for (const TypeGroup& group : kGroups) {

@@ -14,6 +14,10 @@ namespace zarvi::catalogue {
 // case they were typed in and may hold the wildcards "*" and "?".
 QStringList GetExtensions();
 
+// The extensions accepted when no type-group setting is stored (the twenty sound and video
+// types), in list order.
+QStringList defaultExtensions();
+
 // Splits an "OtherTypes" value: trimmed of spaces at both ends, then cut at every single
 // space, so two adjacent spaces give an empty entry.
 QStringList splitOtherTypes(const QString& otherTypes);

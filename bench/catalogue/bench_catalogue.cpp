@@ -11,15 +11,14 @@
 
 #include "catalogue/filelistmodel.h"
 #include "catalogue/folderscan.h"
+#include "catalogue/mediatypes.h"
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <malloc.h>
 
 namespace {
 
-const QStringList kDefaults{"wav",  "aif", "aiff", "aifc", "mp2", "mpa", "mpe",
-                            "mpeg", "mpg", "m1v",  "mp3",  "m3u", "au",  "snd",
-                            "avi",  "mov", "qt",   "mid",  "rmi", "midi"};
+const QStringList kDefaults = zarvi::catalogue::defaultExtensions();
 
 QString tree() {
     return QString::fromLocal8Bit(std::getenv("ZARVI_BENCH_TREE"));

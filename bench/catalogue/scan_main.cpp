@@ -8,6 +8,7 @@
 
 #include "catalogue/filelistmodel.h"
 #include "catalogue/folderscan.h"
+#include "catalogue/mediatypes.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -19,10 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = args.takeFirst();
-    const QStringList extensions =
-        !args.isEmpty() ? args : QStringList{"wav",  "aif", "aiff", "aifc", "mp2", "mpa", "mpe",
-                                             "mpeg", "mpg", "m1v",  "mp3",  "m3u", "au",  "snd",
-                                             "avi",  "mov", "qt",   "mid",  "rmi", "midi"};
+    const QStringList extensions = !args.isEmpty() ? args : zarvi::catalogue::defaultExtensions();
     zarvi::catalogue::ScanStats stats;
     const QStringList files =
         zarvi::catalogue::scanFolder(folder, extensions, recursive, {}, &stats);

@@ -9,6 +9,7 @@
 #include "catalogue/extensionmatcher.h"
 #include "catalogue/folderpath.h"
 #include "catalogue/folderscan.h"
+#include "catalogue/mediatypes.h"
 #include "tree.h"
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -18,9 +19,7 @@ using namespace zarvi::catalogue;
 
 namespace {
 
-const QStringList kDefaults{"wav",  "aif", "aiff", "aifc", "mp2", "mpa", "mpe",
-                            "mpeg", "mpg", "m1v",  "mp3",  "m3u", "au",  "snd",
-                            "avi",  "mov", "qt",   "mid",  "rmi", "midi"};
+const QStringList kDefaults = defaultExtensions();
 
 // What one platform search per folder and extension would give, sorted without regard to case.
 QStringList referenceListing(const QString& root, const QStringList& extensions, bool recursive) {

@@ -15,13 +15,14 @@ class TestMediaTypes : public QObject {
     const QStringList groups{"Wav", "AIFF", "MPEG",   "MP3",   "AU",        "AVI",
                              "MOV", "MIDI", "Images", "Other", "OtherTypes"};
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         for (const QString& key : groups)
             settings::remove("Options", key);
     }
 
     void defaultsGiveTheTwentyExtensionsInOrder() {
+        QCOMPARE(GetExtensions(), defaultExtensions());
         QCOMPARE(GetExtensions(), QStringList({"wav",  "aif", "aiff", "aifc", "mp2", "mpa", "mpe",
                                                "mpeg", "mpg", "m1v",  "mp3",  "m3u", "au",  "snd",
                                                "avi",  "mov", "qt",   "mid",  "rmi", "midi"}));
