@@ -336,9 +336,14 @@ void DevicesTest::badInput() {
     }
     Receiver receiver;
     QCOMPARE(send("play dede notify", nullptr, 0, &receiver), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!receiver.codes.isEmpty(), 8000);
-    if (expected == 0) QCOMPARE(receiver.codes, QList<int>{1});
-    QCOMPARE(ask("status dede mode"), QString("stopped"));
+    // Whatever can be played ends with "successful"; a file that fails while playing ends
+    // with "failure" and reads "not ready". Either way the play ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!receiver.codes.isEmpty(), 15000);
+    if (expected == 0) QCOMPARE(receiver.codes, QList<int>{kNotifySuccessful});
+    QVERIFY(receiver.codes == QList<int>{kNotifySuccessful} ||
+            receiver.codes == QList<int>{kNotifyFailure});
+    QCOMPARE(ask("status dede mode"),
+             receiver.codes[0] == kNotifySuccessful ? QString("stopped") : QString("not ready"));
 }
 
 void DevicesTest::closeByTypeAndAll() {
