@@ -11,7 +11,7 @@ namespace zarvi {
 
 class CoolBar : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit CoolBar(QWidget* parent = nullptr);
 
     // Bands are numbered from 1, as the stored layout numbers them.
@@ -40,12 +40,12 @@ class CoolBar : public QWidget {
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void heightChanged(int height);
     void freeAreaDoubleClicked();
     void rightButtonReleased(const QPoint& globalPos);
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -54,7 +54,7 @@ class CoolBar : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool event(QEvent* e) override;
 
-  private:
+private:
     struct Band {
         QWidget* child = nullptr;
         QString key, tag, caption;

@@ -11,7 +11,7 @@ namespace zarvi {
 
 // A failure with the description and number the report shows.
 class Failure : public std::runtime_error {
-  public:
+public:
     Failure(const QString& description, long long number)
         : std::runtime_error(description.toStdString()), description(description), number(number) {}
     QString description;

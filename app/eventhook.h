@@ -9,16 +9,16 @@
 namespace zarvi {
 
 class EventHook : public QObject {
-  public:
+public:
     using Handler = std::function<bool(QEvent*)>; // true: the event is consumed
     EventHook(QObject* target, Handler handler) : QObject(target), handler_(std::move(handler)) {
         target->installEventFilter(this);
     }
 
-  protected:
+protected:
     bool eventFilter(QObject*, QEvent* e) override { return handler_(e); }
 
-  private:
+private:
     Handler handler_;
 };
 

@@ -27,7 +27,7 @@ class FileListModel;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     explicit Form1(const QString& commandLine, QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -163,7 +163,7 @@ class Form1 : public QMainWindow {
     // ---- playback glue state ----
     int ImageTicks = 0;
 
-  protected:
+protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -173,7 +173,7 @@ class Form1 : public QMainWindow {
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
-  private:
+private:
     // Widget construction (form1_ui.cpp) and the wiring of each group of procedures.
     void buildMenus();
     void buildBands();

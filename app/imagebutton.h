@@ -12,7 +12,7 @@ namespace zarvi {
 
 class ImageButton : public QLabel {
     Q_OBJECT
-  public:
+public:
     explicit ImageButton(const QString& imageKey, QWidget* parent = nullptr) : QLabel(parent) {
         setMouseTracking(true);
         setAlignment(Qt::AlignCenter);
@@ -26,12 +26,12 @@ class ImageButton : public QLabel {
     }
     QString imageKey() const { return imageKey_; }
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void mouseMove();
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* e) override { Q_EMIT mouseDown(e->button(), e->modifiers()); }
     void mouseReleaseEvent(QMouseEvent* e) override { Q_EMIT mouseUp(e->button(), e->modifiers()); }
     void mouseMoveEvent(QMouseEvent*) override { Q_EMIT mouseMove(); }
@@ -40,7 +40,7 @@ class ImageButton : public QLabel {
         QLabel::changeEvent(e);
     }
 
-  private:
+private:
     QString imageKey_;
 };
 
