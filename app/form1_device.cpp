@@ -28,12 +28,20 @@ QString ask(const QString& command, int capacity = kStatusCapacity) {
     return reply;
 }
 
-// Sends an open command built for `path`; a path that cannot be put into a command is
-// refused as an unknown file, before anything is sent.
+// A result of our own, for a path that cannot be put into a command: nothing was sent.
+constexpr int kUnquotablePath = -2;
+
 int sendOpen(const QString& path, const QString& type = QString()) {
     const QString command = playback::openCommand(path, type);
-    if (command.isEmpty()) return mci::err::kInvalidFile;
+    if (command.isEmpty()) return kUnquotablePath;
     return mci::send(command);
+}
+
+QString openFailureText(int result) {
+    if (result == kUnquotablePath)
+        return QStringLiteral("The file name holds a double quote (\"), which a device command "
+                              "cannot carry. Rename the file to play it.");
+    return mci::errorString(result);
 }
 
 } // namespace
@@ -52,7 +60,7 @@ void Form1::MCIopen() {
         const QString file = CurrentFile;
         ResetAll();
         warn(this, QStringLiteral("Cannot open ") + file + QStringLiteral("\r\n\r\n") +
-                       mci::errorString(result));
+                       openFailureText(result));
         return;
     }
 

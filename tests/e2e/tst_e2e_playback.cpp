@@ -322,6 +322,8 @@ private Q_SLOTS:
         QVERIFY(png.open(QIODevice::WriteOnly));
         png.write("not a picture");
         png.close();
+        QVERIFY(writeTone(bad + "/quote.tmp", 440, 300));
+        QVERIFY(QFile::rename(bad + "/quote.tmp", bad + "/quote\" type sequencer \".wav"));
         Capture capture(dir_.filePath("bad.raw"));
         settings::write("Options", "Auto", "0");
         auto w = start(bad);
@@ -341,6 +343,16 @@ private Q_SLOTS:
         QCOMPARE(w->lblNum->text(), QStringLiteral("0/0"));
         QCOMPARE(w->lblSize->text(), QStringLiteral("2.9Kb"));
         QVERIFY(w->cmbWav->toolTip().contains(" - Last saved "));
+
+        // a double quote cannot be put into the open command: refused with that reason, and
+        // the rest of the name is never read as command keywords
+        messages_.clear();
+        w->CurrentIndex = 2;
+        w->Suona();
+        QCOMPARE(w->CurrentFile, bad + "/quote\" type sequencer \".wav");
+        QVERIFY(!messages_.isEmpty());
+        QVERIFY2(messages_.first().contains("double quote"), qPrintable(messages_.first()));
+        QCOMPARE(w->lblFormat->text(), QString());
     }
 };
 
