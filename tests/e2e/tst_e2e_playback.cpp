@@ -183,7 +183,19 @@ private Q_SLOTS:
         QVERIFY(!w->isPressed("auto"));
         QTest::qWait(2300);
         QCOMPARE(w->CurrentIndex, 0);
+        if (smartLoop == "1") {
+            // the device stands idle during a smart loop: pause finds nothing playing
+            w->MCIpause();
+            const int before = capture.heardMs();
+            QTest::qWait(300);
+            QVERIFY(capture.heardMs() - before >= 200);
+        }
         w->MCIstop();
+        QTest::qWait(150);
+        const int stopped = capture.heardMs();
+        QTest::qWait(400);
+        QVERIFY2(capture.heardMs() - stopped < 120,
+                 qPrintable(QString::number(capture.heardMs() - stopped)));
         w.reset();
         const QVector<ToneRun> runs = capture.runs();
         int ms440 = 0;
