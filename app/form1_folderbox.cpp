@@ -28,7 +28,7 @@ constexpr int kIndentPixels = 12;
 
 // Sub-folder items stand one step to the right of the current folder.
 class IndentDelegate : public QStyledItemDelegate {
-  public:
+public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {

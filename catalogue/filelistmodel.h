@@ -9,7 +9,7 @@ namespace zarvi {
 
 class FileListModel : public QAbstractListModel {
     Q_OBJECT
-  public:
+public:
     enum class Caption {
         PathBelowFolder, // "Rock/x.wav" for /music/Rock/x.wav listed under /music
         FileName,        // the file's display name
@@ -27,7 +27,7 @@ class FileListModel : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  private:
+private:
     QStringList paths_;
     QString folder_;
     Caption caption_ = Caption::PathBelowFolder;
