@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/eventhook.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kIndentPixels = 12;
+constexpr int kTypingPauseMs = 700;
 
 // Sub-folder items stand one step to the right of the current folder.
 class IndentDelegate : public QStyledItemDelegate {
@@ -78,11 +80,25 @@ void connectFolderBox(Form1& form) {
         box, &QComboBox::activated, &form, [&form] { form.cmbFolder_Click(); },
         Qt::QueuedConnection); // the listing rebuilds the box that sent it
     if (QLineEdit* edit = box->lineEdit()) {
-        onEvent(edit, [&form, edit](QEvent* e) {
+        // A typed path is opened once typing pauses (or at Enter), not at every key: with the
+        // sub-folders included, each prefix of an absolute path ("/", "/home") would otherwise
+        // be listed with the whole tree below it.
+        auto* typingPause = new QTimer(edit);
+        typingPause->setSingleShot(true);
+        typingPause->setInterval(kTypingPauseMs);
+        QObject::connect(typingPause, &QTimer::timeout, &form, [&form] { form.cmbFolder_Click(); });
+        onEvent(edit, [&form, edit, typingPause](QEvent* e) {
             switch (e->type()) {
-            case QEvent::KeyRelease:
-                form.cmbFolder_Click();
+            case QEvent::KeyRelease: {
+                const int key = static_cast<QKeyEvent*>(e)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    typingPause->stop();
+                    form.cmbFolder_Click();
+                } else {
+                    typingPause->start();
+                }
                 return false;
+            }
             case QEvent::DragEnter:
             case QEvent::DragMove: {
                 auto* drag = static_cast<QDragMoveEvent*>(e);
@@ -144,6 +160,11 @@ void Form1::cmbFolder_Click() {
     if (text.trimmed().isEmpty()) return;
     // Paths compare exactly: two folders differing only in case are two folders.
     if (text == LastChosenFolder) return;
+    // The folder listed now, whichever way it was opened, is not listed again by a key that
+    // left its text as it was (Home, End, the arrows).
+    if (!CurrentFolder.isEmpty() &&
+        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder))
+        return;
     const QFileInfo info(text);
     if (!info.exists()) {
         LastChosenFolder = text;

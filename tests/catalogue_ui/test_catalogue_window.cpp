@@ -390,13 +390,24 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), dir.path() + "/file.wav");
         QVERIFY(w->CurrentFolder.isEmpty());
 
-        // Typing navigates as soon as the text names a folder, and typing goes on after it.
+        // Typing navigates once it pauses on a text that names a folder; the folders named by
+        // the text on the way there are not listed.
+        const QString recentBefore = settings::read("Recent File List", "1");
         edit->setText(dir.path());
         edit->end(false);
         QTest::keyClicks(edit, "/sub");
         QCOMPARE(edit->text(), dir.path() + "/sub");
-        QCOMPARE(w->CurrentFolder, dir.path() + "/sub");
-        QCOMPARE(settings::read("Recent File List", "2"), dir.path()); // listed on the way
+        QVERIFY(w->CurrentFolder.isEmpty());
+        QTRY_COMPARE(w->CurrentFolder, dir.path() + "/sub");
+        QCOMPARE(edit->text(), dir.path() + "/sub"); // typing goes on after it
+        QCOMPARE(settings::read("Recent File List", "2"), recentBefore);
+        w->CurrentFolder.clear();
+        w->LastChosenFolder.clear();
+
+        // Enter opens the typed folder at once.
+        edit->setText(dir.path());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(w->CurrentFolder, dir.path());
         w->CurrentFolder.clear();
         w->LastChosenFolder.clear();
 

@@ -1,0 +1,112 @@
+// Window layout: the height follows the bands, the panels keep their controls in place, and
+// the appearance options change what they should.
+#include <QLabel>
+#include <QMenuBar>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/coolbar.h"
+#include "app/form1.h"
+#include "app/imagebutton.h"
+#include "apptesting.h"
+
+using namespace zarvi;
+using zarvi::testing::FreshSettings;
+using zarvi::testing::Messages;
+
+class TestLayout : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void heightFollowsTheBands();
+    void panelsKeepTheirControlsInPlace();
+    void appearanceOptions();
+    void rollUpAndDown();
+};
+
+void TestLayout::heightFollowsTheBands() {
+    FreshSettings fresh;
+    Messages messages;
+    Form1 w{QString()};
+    w.show();
+    QCOMPARE(w.CoolBar1->rowCount(), 6);
+    const int sixRows = w.height();
+    QCOMPARE(sixRows, w.menuBar()->sizeHint().height() + w.CoolBar1->heightForWidth(w.width()));
+    // Dragging the bottom edge changes nothing lasting.
+    w.resize(w.width(), sixRows + 120);
+    QTRY_COMPARE(w.height(), sixRows);
+    // Two bands in one row: one row less, a lower window; the width stays free.
+    w.CoolBar1->setBandNewRow(5, false);
+    QCOMPARE(w.CoolBar1->rowCount(), 5);
+    QTRY_VERIFY(w.height() < sixRows);
+    w.resize(w.width() + 50, w.height());
+    QTRY_VERIFY(w.width() > 0);
+    w.CoolBar1->setBandNewRow(5, true);
+    QTRY_COMPARE(w.height(), sixRows);
+    // Text labels make the toolbar band, and so the window, taller.
+    w.Labels(true);
+    QTRY_VERIFY(w.height() > sixRows);
+    QCOMPARE(w.CoolBar1->bandCaption(2), QString("Folder:"));
+    QCOMPARE(w.toolbarButton("subdir")->iconText(), QString("SubDirs"));
+    w.Labels(false);
+    QTRY_COMPARE(w.height(), sixRows);
+    QCOMPARE(w.CoolBar1->bandCaption(3), QString());
+}
+
+void TestLayout::panelsKeepTheirControlsInPlace() {
+    FreshSettings fresh;
+    Messages messages;
+    Form1 w{QString()};
+    w.show();
+    for (int extra : {0, 90}) {
+        w.resize(w.width() + extra, w.height());
+        QTest::qWait(20);
+        QCOMPARE(w.lblNum->x() + w.lblNum->width(), w.Picture1->width());
+        QCOMPARE(w.ImgNext->x(), w.lblNum->x() - w.ImgNext->width());
+        QCOMPARE(w.Slider1->width(), w.ImgNext->x() - w.Slider1->x() + 2);
+        QCOMPARE(w.lblPos->x() + w.lblPos->width(), w.PicPlayer->width());
+        QCOMPARE(w.SliderTime->width(), w.lblPos->x() - w.SliderTime->x() - 6);
+    }
+}
+
+void TestLayout::appearanceOptions() {
+    FreshSettings fresh;
+    Messages messages;
+    settings::write("Options", "SmallSliders", "1");
+    settings::write("Options", "FlatButtons", "0");
+    settings::write("Options", "BandBorders", "1");
+    Form1 w{QString()};
+    w.show();
+    QCOMPARE(w.Slider1->y(), 5);
+    QCOMPARE(w.Slider1->height(), 16);
+    QCOMPARE(w.SliderTime->height(), 16);
+    QVERIFY(w.CoolBar1->bandBorders());
+    auto* open = qobject_cast<QToolButton*>(w.Toolbar1->widgetForAction(w.toolbarButton("open")));
+    QVERIFY(open && !open->autoRaise());
+    w.SliderSize(false);
+    QCOMPARE(w.Slider1->y(), 1);
+    QCOMPARE(w.Slider1->height(), 20);
+}
+
+void TestLayout::rollUpAndDown() {
+    FreshSettings fresh;
+    Messages messages;
+    Form1 w{QString()};
+    w.show();
+    const int fitted = w.height();
+    w.CurrentFile = "/music/a.wav";
+    w.RollUp();
+    QVERIFY(w.RolledUp);
+    QTRY_VERIFY(w.height() < fitted / 2);
+    QCOMPARE(w.windowTitle(), QString("Zarvi - /music/a.wav"));
+    w.resize(w.width(), fitted); // stays collapsed
+    QTRY_VERIFY(w.height() < fitted / 2);
+    w.RollUp();
+    QVERIFY(!w.RolledUp);
+    QTRY_COMPARE(w.height(), fitted);
+    QCOMPARE(w.windowTitle(), QString("Zarvi"));
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"

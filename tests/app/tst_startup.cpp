@@ -1,0 +1,180 @@
+// Start-up and shutdown of the main window: what a first run leaves in the settings, what a
+// second run restores, and how a path on the command line is taken apart.
+#include <QtTest>
+
+#include "app/coolbar.h"
+#include "app/form1.h"
+#include "apptesting.h"
+
+using namespace zarvi;
+using zarvi::testing::FreshSettings;
+using zarvi::testing::Messages;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void firstRunWritesExactlyTheShutdownKeys();
+    void secondRunRestoresWidthAndBandRows();
+    void maximisedShutdownKeepsGeometry();
+    void pathsFromTheCommandLine_data();
+    void pathsFromTheCommandLine();
+    void startupBrowseLastWithoutRecentFolder();
+};
+
+void TestStartup::firstRunWritesExactlyTheShutdownKeys() {
+    FreshSettings fresh;
+    Messages messages;
+    {
+        Form1 w{QString()};
+        w.show();
+        w.Inizializzazione();
+        w.close();
+    }
+    QStringList expected{"X", "Y", "Width", "Loop", "Auto", "AutoPlay", "SubDir", "AlwaysOnTop"};
+    for (int n = 1; n <= 6; ++n)
+        expected << QString("BandWidth%1").arg(n) << QString("BandRow%1").arg(n);
+    QStringList keys = fresh.keys("Options");
+    keys.sort();
+    expected.sort();
+    QCOMPARE(keys, expected);
+    QCOMPARE(settings::read("Options", "Loop"), QString("0"));
+    QCOMPARE(settings::read("Options", "Auto"), QString("1"));
+    QCOMPARE(settings::read("Options", "AutoPlay"), QString("1"));
+    QCOMPARE(settings::read("Options", "SubDir"), QString("1"));
+    QCOMPARE(settings::read("Options", "AlwaysOnTop"), QString("0"));
+    for (const char* key : {"X", "Y", "Width"}) {
+        bool ok = false;
+        settings::read("Options", key).toLongLong(&ok);
+        QVERIFY2(ok, key); // decimal twips
+    }
+    QVERIFY(settings::read("Options", "Width").toLongLong() > 0);
+    for (int n = 1; n <= 6; ++n) {
+        const QString row = settings::read("Options", QString("BandRow%1").arg(n));
+        QVERIFY2(row == "-1" || row == "0", qPrintable(row));
+        QVERIFY(settings::read("Options", QString("BandWidth%1").arg(n)).toInt() > 0);
+    }
+    // A fresh start shows six rows, one band each; band 1's flag is stored as a row start.
+    QCOMPARE(settings::read("Options", "BandRow2"), QString("-1"));
+    QVERIFY(messages.texts.isEmpty());
+}
+
+void TestStartup::secondRunRestoresWidthAndBandRows() {
+    FreshSettings fresh;
+    Messages messages;
+    int widthBefore = 0;
+    {
+        Form1 w{QString()};
+        w.show();
+        w.Inizializzazione();
+        w.resize(w.width() + 77, w.height());
+        // The file box dragged into the row of the folder box.
+        w.CoolBar1->setBandNewRow(3, false);
+        widthBefore = w.width();
+        QCOMPARE(w.CoolBar1->rowCount(), 5);
+        w.close();
+    }
+    QCOMPARE(settings::read("Options", "BandRow3"), QString("0"));
+    Form1 again{QString()};
+    again.show();
+    again.Inizializzazione();
+    QCOMPARE(again.width(), widthBefore);
+    QVERIFY(!again.CoolBar1->bandNewRow(3));
+    QVERIFY(again.CoolBar1->bandNewRow(2));
+    QCOMPARE(again.CoolBar1->rowCount(), 5);
+    again.close();
+}
+
+void TestStartup::maximisedShutdownKeepsGeometry() {
+    FreshSettings fresh;
+    Messages messages;
+    settings::write("Options", "X", "1500");
+    settings::write("Options", "Y", "1200");
+    settings::write("Options", "Width", "6000");
+    Form1 w{QString()};
+    w.showMaximized();
+    QTRY_VERIFY(w.isMaximized());
+    w.close();
+    QCOMPARE(settings::read("Options", "X"), QString("1500"));
+    QCOMPARE(settings::read("Options", "Y"), QString("1200"));
+    QCOMPARE(settings::read("Options", "Width"), QString("6000"));
+    // The modes are written whatever the window's state.
+    QCOMPARE(settings::read("Options", "SubDir"), QString("0"));
+}
+
+void TestStartup::pathsFromTheCommandLine_data() {
+    QTest::addColumn<QString>("command"); // %1 stands for the fixture folder
+    QTest::addColumn<QString>("folder");  // CurrentFolder afterwards, "" when unchanged
+    QTest::addColumn<QString>("message"); // start of the warning, "" for none
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("quoted file") << "\"%1/music/a.wav\""
+                                 << "%1/music"
+                                 << "";
+    QTest::newRow("quotes only at the start") << "\"\"%1/music"
+                                              << "%1/music"
+                                              << "";
+    QTest::newRow("folder with trailing blanks") << "%1/music   "
+                                                 << "%1/music"
+                                                 << "";
+    QTest::newRow("folder whose name ends in a blank") << "%1/blank "
+                                                       << "%1/blank "
+                                                       << "";
+    QTest::newRow("file with trailing blanks is not trimmed")
+        << "%1/music/a.wav  "
+        << ""
+        << "Cannot open %1/music/a.wav  \r\n\r\nNo such file";
+    QTest::newRow("bare file name") << "a.wav"
+                                    << ""
+                                    << "Cannot open a.wav\r\n\r\n";
+    QTest::newRow("missing path") << "%1/nothing/here"
+                                  << ""
+                                  << "Cannot open %1/nothing/here\r\n\r\nNo such file or directory";
+    QTest::newRow("file in the root folder") << "/"
+                                             << "/"
+                                             << "";
+}
+
+void TestStartup::pathsFromTheCommandLine() {
+    QFETCH(QString, command);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    FreshSettings fresh;
+    Messages messages;
+    QTemporaryDir tree;
+    QVERIFY(QDir(tree.path()).mkpath("music"));
+    QVERIFY(QDir(tree.path()).mkpath("blank "));
+    QFile f(tree.path() + "/music/a.wav");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    Form1 w{QString()};
+    // Listing the root folder recursively would take long; only its own files are wanted here.
+    w.setPressed("subdir", false);
+    w.NewFileOrFolder(command.arg(tree.path()));
+    QCOMPARE(w.CurrentFolder, folder.arg(tree.path()));
+    const QString expected = message.arg(tree.path());
+    if (expected.isEmpty()) {
+        for (const QString& t : messages.texts)
+            QVERIFY2(!t.startsWith("Cannot open"), qPrintable(t));
+    } else {
+        QVERIFY(!messages.texts.isEmpty());
+        QVERIFY2(messages.texts.first().startsWith(expected), qPrintable(messages.texts.first()));
+        QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    }
+}
+
+void TestStartup::startupBrowseLastWithoutRecentFolder() {
+    FreshSettings fresh;
+    Messages messages;
+    settings::write("Options", "Startup", "1");
+    Form1 w{QString()};
+    w.show();
+    w.Inizializzazione();
+    QCOMPARE(w.CurrentFolder, QString());
+    QVERIFY(w.listIsEmpty());
+    QVERIFY(messages.texts.isEmpty());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
