@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/drivepictures.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
 #include "catalogue/folderpath.h"
@@ -39,17 +40,6 @@ public:
         QStyledItemDelegate::paint(painter, indented, index);
     }
 };
-
-QString driveIconKey(shell::DriveType type) {
-    switch (type) {
-    case shell::DriveType::Removable:
-        return QStringLiteral("removable");
-    case shell::DriveType::CdRom:
-        return QStringLiteral("cdrom");
-    default:
-        return QStringLiteral("drive");
-    }
-}
 
 bool opensList(const QKeyEvent* key) {
     return key->key() == Qt::Key_F4 || ((key->modifiers() & Qt::AltModifier) &&
@@ -125,7 +115,8 @@ void connectFolderBox(Form1& form) {
 void Form1::cmbFolder_DropDown() {
     if (cmbFolder->count() == 0) {
         for (const shell::Mount& mount : shell::mountPoints())
-            cmbFolder->addItem(imageList2Icon(driveIconKey(mount.type)), mount.root);
+            cmbFolder->addItem(imageList2Icon(driveIconKey(mount.type, QStringLiteral("drive"))),
+                               mount.root);
         return;
     }
     if (cmbFolder->count() != 1) return;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/coolbar.h"
+#include "app/drivepictures.h"
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "catalogue/filelistmodel.h"
@@ -21,21 +22,6 @@
 namespace zarvi {
 
 namespace {
-
-// The folder box picture of the listed folder: a mount root shows its drive, any other
-// folder the open folder.
-QString folderIconKey(const QString& folder) {
-    switch (shell::driveType(folder)) {
-    case shell::DriveType::Removable:
-        return QStringLiteral("removable");
-    case shell::DriveType::Fixed:
-        return QStringLiteral("drive");
-    case shell::DriveType::CdRom:
-        return QStringLiteral("cdrom");
-    default:
-        return QStringLiteral("openfolder");
-    }
-}
 
 // Shows the growing count during a recursive scan. A repaint per folder would cost more than
 // reading the folder, so the label is redrawn only when the count changed and at most every
@@ -86,7 +72,9 @@ void Form1::Lista() {
     CurrentFolder = catalogue::withoutTrailingSlash(CurrentFolder);
 
     cmbFolder->clear();
-    cmbFolder->addItem(imageList2Icon(folderIconKey(CurrentFolder)), asChosen);
+    cmbFolder->addItem(
+        imageList2Icon(driveIconKey(shell::driveType(CurrentFolder), QStringLiteral("openfolder"))),
+        asChosen);
     cmbFolder->setCurrentIndex(0);
     cmbFolder->setToolTip(shell::typeName(CurrentFolder));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);

@@ -72,6 +72,9 @@ void Form1::ShowImage() {
     mci::send(QStringLiteral("close dede"));
     sound::purge();
     SliderTime->setEnabled(false);
+    // No device is open while a picture shows: the position of the file before it is gone.
+    SliderTime->setValue(0);
+    lblPos->setText(QString());
     frmImage->setWindowTitle(CurrentFile);
 
     QString error;
