@@ -50,6 +50,9 @@ void Form1::MCIplay() {
     if (result == 0) {
         SliderTime->setEnabled(true);
         Timer1->start();
+        // Without a sound output the file still plays in real time; the user hears of it once.
+        const QString noOutput = mci::takeOutputWarning();
+        if (!noOutput.isEmpty()) warn(this, noOutput);
     } else if (result == mci::err::kWaveOutputsInUse) {
         warn(this, QStringLiteral("Cannot play ") + CurrentFile + QStringLiteral(".\r\n\r\n") +
                        mci::errorString(result));

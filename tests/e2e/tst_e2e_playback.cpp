@@ -366,6 +366,17 @@ private Q_SLOTS:
         QVERIFY2(messages_.first().contains("double quote"), qPrintable(messages_.first()));
         QCOMPARE(w->lblFormat->text(), QString());
     }
+
+    void noSoundOutputIsToldOnce() {
+        resetSettings();
+        qputenv("ZARVI_AUDIO_SINK", "no-such-sound-output-element");
+        auto w = start(dir_.filePath("two"));
+        QTRY_COMPARE(w->CurrentFile, dir_.filePath("two") + "/b.wav"); // played on, in real time
+        int told = 0;
+        for (const QString& m : messages_) told += m.contains("sound output") ? 1 : 0;
+        QCOMPARE(told, 1);
+        w->close();
+    }
 };
 
 QTEST_MAIN(TstE2ePlayback)
