@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,8 @@ Run runOnce(const char* zarvi) {
     const auto at = text.find("first-paint ");
     if (at != std::string::npos)
         r.firstPaintMs = (std::atoll(text.c_str() + at + 12) - start) / 1e6;
-    const std::string rm = std::string("rm -rf ") + home;
-    if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", home);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     return r;
 }
 
