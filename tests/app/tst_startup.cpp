@@ -19,6 +19,7 @@ class TestStartup : public QObject {
     void pathsFromTheCommandLine_data();
     void pathsFromTheCommandLine();
     void startupBrowseLastWithoutRecentFolder();
+    void unreadableSettingsFileIsKeptAside();
 };
 
 void TestStartup::firstRunWritesExactlyTheShutdownKeys() {
@@ -174,6 +175,34 @@ void TestStartup::startupBrowseLastWithoutRecentFolder() {
     QCOMPARE(w.CurrentFolder, QString());
     QVERIFY(w.listIsEmpty());
     QVERIFY(messages.texts.isEmpty());
+}
+
+void TestStartup::unreadableSettingsFileIsKeptAside() {
+    FreshSettings fresh;
+    Messages messages;
+    QVERIFY(QDir().mkpath(QFileInfo(fresh.file()).path()));
+    QFile broken(fresh.file());
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    const QByteArray garbage("\x01\x02 not a settings file\0\xff\n", 30);
+    broken.write(garbage);
+    broken.close();
+    {
+        Form1 w{QString()};
+        w.show();
+        w.Inizializzazione();
+        QVERIFY(w.isVisible());
+        QVERIFY(w.isPressed("subdir")); // the defaults
+        w.close();
+    }
+    QCOMPARE(messages.texts.size(), 1);
+    QCOMPARE(messages.icons.first(), QMessageBox::Warning);
+    const QStringList aside = QDir(QFileInfo(fresh.file()).path())
+                                  .entryList({"Zarvi.conf.unreadable-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(QFileInfo(fresh.file()).path() + "/" + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), garbage);
+    QVERIFY(fresh.keys("Options").contains("Width")); // a new file took its place
 }
 
 QTEST_MAIN(TestStartup)
