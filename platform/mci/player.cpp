@@ -1,5 +1,6 @@
 #include "platform/mci/player.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 
@@ -282,6 +283,9 @@ bool Player::waitWhilePlaying(std::int64_t maxMs) {
         GstMiniPtr<GstMessage> message(gst_bus_timed_pop(bus_.get(), 20 * GST_MSECOND));
         if (message) handle(message.get());
         checkStall(); // Qt's timers do not run here
+        // Nor does the event loop: while a video shows, one round of it here lets the window
+        // take its frames and reach the screen, so that a waiting play shows its pictures.
+        if (window_) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }

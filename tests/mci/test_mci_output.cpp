@@ -140,6 +140,11 @@ void OutputTest::videoWindow() {
     QVERIFY(shot.pixel(10, 10) != shot.pixel(150, 10)); // test pattern bars, not a blank window
     QTRY_COMPARE_WITH_TIMEOUT(ask("status dede mode"), QString("stopped"), 4000);
     QVERIFY(window()->isVisible()); // stays until close
+    // A play that waits for its end shows its pictures while it waits.
+    const int before = window()->framesShown();
+    QCOMPARE(cmd("play dede from 0 wait"), 0);
+    QVERIFY2(window()->framesShown() >= before + 5,
+             qPrintable(QString::number(window()->framesShown() - before)));
     QCOMPARE(cmd("close dede"), 0);
     QVERIFY(!window());
 }
