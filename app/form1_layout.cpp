@@ -18,6 +18,8 @@
 namespace zarvi {
 namespace {
 
+constexpr int kToolbarBandLead = 16; // the band's grip and gaps left of the toolbar
+
 void placeSlider(QSlider* slider, int left, int width, bool small) {
     if (small)
         slider->setGeometry(left, 5, std::max(1, width), 16);
@@ -102,6 +104,9 @@ void Form1::Labels(bool Show) {
         CoolBar1->setBandCaption(n, Show ? CoolBar1->bandTag(n) : QString());
     }
     CoolBar1->setBandMinHeight(1, Toolbar1->sizeHint().height());
+    // Labelled buttons are wider: the window widens so that every button stays in sight.
+    const int wanted = Toolbar1->sizeHint().width() + kToolbarBandLead;
+    if (Show && width() < wanted) resize(wanted, height());
 }
 
 void Form1::applyAppearance() {

@@ -18,7 +18,7 @@ using zarvi::testing::Messages;
 
 class TestLayout : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void heightFollowsTheBands();
     void panelsKeepTheirControlsInPlace();
     void appearanceOptions();
@@ -49,6 +49,10 @@ void TestLayout::heightFollowsTheBands() {
     QTRY_VERIFY(w.height() > sixRows);
     QCOMPARE(w.CoolBar1->bandCaption(2), QString("Folder:"));
     QCOMPARE(w.toolbarButton("subdir")->iconText(), QString("SubDirs"));
+    // The window widens so that no labelled button is pushed into the toolbar's overflow.
+    for (QAction* a : w.Toolbar1->actions())
+        if (!a->isSeparator())
+            QTRY_VERIFY2(w.Toolbar1->widgetForAction(a)->isVisible(), qPrintable(a->objectName()));
     w.Labels(false);
     QTRY_COMPARE(w.height(), sixRows);
     QCOMPARE(w.CoolBar1->bandCaption(3), QString());
