@@ -183,7 +183,8 @@ void TestStartup::unreadableSettingsFileIsKeptAside() {
     QVERIFY(QDir().mkpath(QFileInfo(fresh.file()).path()));
     QFile broken(fresh.file());
     QVERIFY(broken.open(QIODevice::WriteOnly));
-    const QByteArray garbage("\x01\x02 not a settings file\0\xff\n", 30);
+    static const char bytes[] = "\x01\x02 not a settings file\0\xff\n";
+    const QByteArray garbage(bytes, sizeof bytes - 1);
     broken.write(garbage);
     broken.close();
     {
