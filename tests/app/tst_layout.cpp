@@ -1,5 +1,6 @@
 // Window layout: the height follows the bands, the panels keep their controls in place, and
 // the appearance options change what they should.
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSlider>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void heightFollowsTheBands();
     void panelsKeepTheirControlsInPlace();
     void appearanceOptions();
+    void bandsDragIntoOneRowAndApart();
     void rollUpAndDown();
 };
 
@@ -91,6 +93,36 @@ void TestLayout::appearanceOptions() {
     w.SliderSize(false);
     QCOMPARE(w.Slider1->y(), 1);
     QCOMPARE(w.Slider1->height(), 20);
+}
+
+void TestLayout::bandsDragIntoOneRowAndApart() {
+    FreshSettings fresh;
+    Messages messages;
+    Form1 w{QString()};
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int sixRows = w.height();
+    const int gripX = 4; // inside the grip at the left of every band
+    const QPoint fileBand(gripX, w.cmbWav->geometry().center().y());
+    const QPoint folderRow(gripX + 120, w.cmbFolder->geometry().center().y());
+    QTest::mousePress(w.CoolBar1, Qt::LeftButton, {}, fileBand);
+    QTest::mouseMove(w.CoolBar1, folderRow);
+    QTest::mouseRelease(w.CoolBar1, Qt::LeftButton, {}, folderRow);
+    QVERIFY(!w.CoolBar1->bandNewRow(3));
+    QCOMPARE(w.CoolBar1->rowCount(), 5);
+    QTRY_VERIFY(w.height() < sixRows);
+    // The file box now sits right of the folder box; its grip drags it back down.
+    const QPoint joined(w.cmbWav->x() - 8, w.cmbWav->geometry().center().y());
+    QTest::mousePress(w.CoolBar1, Qt::LeftButton, {}, joined);
+    QTest::mouseMove(w.CoolBar1, QPoint(joined.x(), w.Picture1->geometry().center().y()));
+    QTest::mouseRelease(w.CoolBar1, Qt::LeftButton, {}, joined);
+    QVERIFY(w.CoolBar1->bandNewRow(3));
+    QTRY_COMPARE(w.height(), sixRows);
+    // The first band always starts the first row.
+    QTest::mousePress(w.CoolBar1, Qt::LeftButton, {}, QPoint(gripX, 4));
+    QTest::mouseMove(w.CoolBar1, QPoint(gripX, w.cmbFolder->geometry().center().y()));
+    QTest::mouseRelease(w.CoolBar1, Qt::LeftButton);
+    QCOMPARE(w.CoolBar1->rowCount(), 6);
 }
 
 void TestLayout::rollUpAndDown() {
