@@ -3,6 +3,8 @@
 // sees mouse releases over its toolbars, sliders and labels.
 
 #include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QObject>
 #include <functional>
 
@@ -25,6 +27,17 @@ private:
 // Attaches `handler` to `target` for the target's lifetime.
 inline void onEvent(QObject* target, EventHook::Handler handler) {
     new EventHook(target, std::move(handler));
+}
+
+// Pops `menu` up at the pointer when the right button is released over `target`.
+inline void popUpOnRightRelease(QObject* target, QMenu* menu) {
+    onEvent(target, [menu](QEvent* e) {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        const auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::RightButton) return false;
+        menu->popup(me->globalPosition().toPoint());
+        return true;
+    });
 }
 
 } // namespace zarvi

@@ -34,7 +34,7 @@ public:
     // ---- start-up and shutdown (form1_startup.cpp) ----
     void Form_Load();
     void Inizializzazione();
-    void NewFileOrFolder(QString Comando);
+    void NewFileOrFolder(const QString& Comando);
     void mnuNew_Click();
     void mnuExit_Click();
     void Form_Unload();

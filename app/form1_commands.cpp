@@ -151,19 +151,9 @@ void Form1::connectCommands() {
             return false;
         });
     }
-    auto popupOnRightRelease = [](QWidget* w, QMenu* menu) {
-        onEvent(w, [menu](QEvent* e) {
-            if (e->type() == QEvent::MouseButtonRelease &&
-                static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-                menu->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-                return true;
-            }
-            return false;
-        });
-    };
-    popupOnRightRelease(Toolbar1, mnuFile);
+    popUpOnRightRelease(Toolbar1, mnuFile);
     for (QAction* a : Toolbar1->actions())
-        if (QWidget* button = Toolbar1->widgetForAction(a)) popupOnRightRelease(button, mnuFile);
+        if (QWidget* button = Toolbar1->widgetForAction(a)) popUpOnRightRelease(button, mnuFile);
     connect(CoolBar1, &CoolBar::rightButtonReleased, this,
             [this](const QPoint& at) { mnuView->popup(at); });
 

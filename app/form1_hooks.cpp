@@ -76,13 +76,7 @@ void Form1::connectPlayback() {
     // panel's widgets show no context menu of their own, nor their parents'.
     for (QWidget* panel : {static_cast<QWidget*>(Toolbar2), PicPlayer}) {
         panel->setContextMenuPolicy(Qt::PreventContextMenu);
-        onEvent(panel, [this](QEvent* e) {
-            if (e->type() != QEvent::MouseButtonRelease) return false;
-            const auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() != Qt::RightButton) return false;
-            mnuPlayback->popup(me->globalPosition().toPoint());
-            return true;
-        });
+        popUpOnRightRelease(panel, mnuPlayback);
     }
     SliderTime->setContextMenuPolicy(Qt::PreventContextMenu);
     lblPos->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -9,16 +9,17 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cerrno>
-#include <cstring>
 
 #include "app/coolbar.h"
 #include "app/errhandler.h"
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "app/messages.h"
+#include "app/quotedpath.h"
 #include "app/twips.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/file_facts.h"
 #include "platform/sound/sound.h"
 #include <sys/stat.h>
 
@@ -83,13 +84,9 @@ void Form1::Inizializzazione() {
     });
 }
 
-void Form1::NewFileOrFolder(QString Comando) {
+void Form1::NewFileOrFolder(const QString& Comando) {
     if (Comando.isEmpty()) return;
-    while (Comando.startsWith('"'))
-        Comando.remove(0, 1);
-    while (Comando.endsWith('"'))
-        Comando.chop(1);
-    const QString path = Comando;
+    const QString path = withoutQuotes(Comando);
     auto cannotOpen = [this, &path](const QString& why) {
         warn(this, "Cannot open " + path + "\r\n\r\n" + why);
     };
@@ -104,7 +101,7 @@ void Form1::NewFileOrFolder(QString Comando) {
             struct stat st2 {};
             if (trimmed == path || ::stat(QFile::encodeName(trimmed).constData(), &st2) != 0 ||
                 !S_ISDIR(st2.st_mode)) {
-                cannotOpen(QString::fromLocal8Bit(std::strerror(err)));
+                cannotOpen(shell::errnoText(err));
                 return;
             }
             target = trimmed;

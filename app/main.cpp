@@ -13,6 +13,7 @@
 #include "app/coolbar.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
+#include "app/quotedpath.h"
 #include "platform/instance/instance.h"
 #include <sys/socket.h>
 #include <time.h>
@@ -39,11 +40,7 @@ QString commandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         words << QString::fromLocal8Bit(argv[i]);
     QString line = words.join(' ');
-    QString bare = line;
-    while (bare.startsWith('"'))
-        bare.remove(0, 1);
-    while (bare.endsWith('"'))
-        bare.chop(1);
+    const QString bare = zarvi::withoutQuotes(line);
     if (!bare.isEmpty() && QDir::isRelativePath(bare) && QFileInfo::exists(bare))
         line = QFileInfo(bare).absoluteFilePath();
     return line;
