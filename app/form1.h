@@ -111,6 +111,19 @@ public:
     void mnuAutoPlay_Click();
     void ShowImage();
     void Timer1_Timer();
+    // ---- Send To and the Tools menu (form1_tools.cpp) ----
+    void SendTo();
+    void mnuS_Click();
+    void mnuSt_Click(int Index);
+    void mnuEditSendTo_Click();
+    void mnuTools_Click();
+    void mnuShellOpen_Click();
+    bool OpenWithDialog(const QString& path, QWidget* owner);
+    void mnuCurrent_Click();
+    void mnuExplore_Click();
+    void mnuFind_Click();
+    void mnuMixer_Click();
+
     // the second instance's hand-over (reads "Open", opens it, removes it)
     void takeHandOver();
 
@@ -181,6 +194,8 @@ private:
     void connectLayout();    // form1_layout.cpp
     void connectCatalogue(); // catalogue glue
     void connectPlayback();  // playback glue
+    void connectTools();     // form1_tools.cpp
+    void buildSendToOnce();
     void SnapToEdges();
     bool handlePlaybackEvent(QEvent* e); // notify messages, hand-over wake-up (playback glue)
 

@@ -160,6 +160,7 @@ void Form1::connectCommands() {
     // The window sees every key before the control with the focus.
     qApp->installEventFilter(this);
     markUnbuiltCommands(*this);
+    connectTools();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {

@@ -58,10 +58,9 @@ OpenWithDialog::OpenWithDialog(const QString& file, const QList<shell::AppChoice
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     // Typing a command means the command is what runs.
-    connect(command_, &QLineEdit::textEdited, this,
-            [this](const QString& text) {
-                if (!text.isEmpty()) list_->clearSelection();
-            });
+    connect(command_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.isEmpty()) list_->clearSelection();
+    });
     auto updateOk = [this, ok] {
         ok->setEnabled(!command_->text().trimmed().isEmpty() || !list_->selectedItems().isEmpty());
     };

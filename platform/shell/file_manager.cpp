@@ -12,10 +12,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "platform/shell/launch.h"
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "platform/shell/launch.h"
 
 namespace zarvi::shell {
 namespace {
@@ -56,8 +55,8 @@ bool askFileManager(const QString& method, const QString& path, const QString& f
     const QString service = "org.freedesktop.FileManager1";
     auto fallback = [fallbackFolder] { openUri(uriOf(fallbackFolder)); };
     if (!onBus(service)) return started(openUri(uriOf(fallbackFolder)));
-    QDBusMessage message = QDBusMessage::createMethodCall(service, "/org/freedesktop/FileManager1",
-                                                          service, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(service, "/org/freedesktop/FileManager1", service, method);
     message << QStringList{uriOf(path)} << QString();
     sendAsync(message, fallback);
     return true;
@@ -85,8 +84,7 @@ bool portalOpenWith(const QString& file, std::function<void()> onRefused) {
     ::close(fd); // the descriptor object holds its own copy
     QDBusMessage message = QDBusMessage::createMethodCall(
         service, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.OpenURI", "OpenFile");
-    message << QString() << QVariant::fromValue(descriptor)
-            << QVariantMap{{"ask", true}};
+    message << QString() << QVariant::fromValue(descriptor) << QVariantMap{{"ask", true}};
     sendAsync(message, std::move(onRefused));
     return true;
 }

@@ -129,8 +129,8 @@ int launchCommandLine(const QString& commandLine, const QString& file) {
     if (commandLine.trimmed().isEmpty()) return kNotFound;
     const QByteArray bytes = commandLine.toUtf8();
     GError* raw = nullptr;
-    GPtr<GAppInfo> info(g_app_info_create_from_commandline(
-        bytes.constData(), nullptr, G_APP_INFO_CREATE_NONE, &raw));
+    GPtr<GAppInfo> info(g_app_info_create_from_commandline(bytes.constData(), nullptr,
+                                                           G_APP_INFO_CREATE_NONE, &raw));
     std::unique_ptr<GError, GErrorFree> error(raw);
     if (!info) return kCannotStart;
     return launchOn(info.get(), file);

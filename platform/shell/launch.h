@@ -14,7 +14,9 @@ constexpr int kStarted = 42;       // the program was started
 constexpr int kNotFound = 2;       // no such program or entry
 constexpr int kNoAssociation = 31; // no program is registered for the file's type
 constexpr int kCannotStart = 8;    // it exists but could not be started
-inline bool started(int result) { return result > 32; }
+inline bool started(int result) {
+    return result > 32;
+}
 
 // Starts argv[0] (looked up on PATH when it has no "/") with the rest as its arguments.
 int startProgram(const QStringList& argv);

@@ -26,8 +26,7 @@ void TstSendTo::layout_data() {
         << QStringList{"Editor.desktop", "Burner.desktop"}
         << QStringList{"Mail.desktop", "Archive.desktop", "Bluetooth.desktop"}
         << QStringList{"Burner", "Editor", "-", "Archive", "Bluetooth", "Mail"} << true;
-    QTest::newRow("own empty") << QStringList{}
-                               << QStringList{"Mail.desktop", "Archive.desktop"}
+    QTest::newRow("own empty") << QStringList{} << QStringList{"Mail.desktop", "Archive.desktop"}
                                << QStringList{"(hidden)", "Archive", "Mail"} << true;
     QTest::newRow("user empty") << QStringList{"Editor.desktop"} << QStringList{}
                                 << QStringList{"Editor", "-"} << true;

@@ -8,13 +8,12 @@
 #include <QtTest>
 #include <memory>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/shell/file_manager.h"
 #include "platform/shell/helper_programs.h"
 #include "platform/shell/launch.h"
 #include "tests/support/fake_desktop.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zarvi;
 using zarvi::testing::FakeDesktop;
@@ -46,8 +45,8 @@ private Q_SLOTS:
         QVERIFY(wav.open(QIODevice::WriteOnly));
         wav.write("RIFF\x24\0\0\0WAVEfmt ", 16); // enough for the type to be audio/x-wav
         wav.close();
-        for (const char* name : {"player", "editor", "folders", "custom", "kfind", "catfish",
-                                 "pavucontrol"})
+        for (const char* name :
+             {"player", "editor", "folders", "custom", "kfind", "catfish", "pavucontrol"})
             desktop_->addRecorder(name);
         desktop_->addApplication("player.desktop", "Player", "player %f", "audio/x-wav;");
         desktop_->addApplication("editor.desktop", "Editor", "editor --open %U", "audio/x-wav;");
@@ -107,9 +106,10 @@ void TstLaunch::brokenLaunchersFail_data() {
     QTest::addColumn<bool>("exists");
     QTest::newRow("missing file") << QString() << false;
     QTest::newRow("link, not an application")
-        << "[Desktop Entry]\nType=Link\nName=Site\nURL=file:///tmp\n" << true;
-    QTest::newRow("missing program") << FakeDesktop::application("Gone", "no-such-program %f")
-                                     << true;
+        << "[Desktop Entry]\nType=Link\nName=Site\nURL=file:///tmp\n"
+        << true;
+    QTest::newRow("missing program")
+        << FakeDesktop::application("Gone", "no-such-program %f") << true;
     QTest::newRow("not a desktop entry") << "\x01\x02 garbage\n[[[\n" << true;
     QTest::newRow("no Exec") << "[Desktop Entry]\nType=Application\nName=Empty\n" << true;
 }
@@ -216,7 +216,8 @@ void TstLaunch::fileManagerAndPortalOnTheBus() {
     QVERIFY(shell::portalOpenWith(media_, [&refused] { refused = true; }));
     QTRY_COMPARE_WITH_TIMEOUT(stubCalls().size(), 4, 5000);
     const QStringList calls = stubCalls();
-    QCOMPARE(calls.at(1), "ShowFolders " + QUrl::fromLocalFile(folder_).toString(QUrl::FullyEncoded));
+    QCOMPARE(calls.at(1),
+             "ShowFolders " + QUrl::fromLocalFile(folder_).toString(QUrl::FullyEncoded));
     QCOMPARE(calls.at(2), "ShowItems " + QUrl::fromLocalFile(media_).toString(QUrl::FullyEncoded));
     QCOMPARE(calls.at(3), "OpenFile ask=true " + media_);
     QVERIFY(!refused);
@@ -234,8 +235,7 @@ void TstLaunch::helperProgramsTakeTheFirstInstalled() {
     QVERIFY(shell::started(shell::startFindFiles(folder_)));
     QCOMPARE(desktop_->argumentsOf("kfind"), QList<QByteArray>{local(folder_)});
 
-    QCOMPARE(shell::volumeControlCommand(shell::VolumeView::Default),
-             QStringList{"pavucontrol"});
+    QCOMPARE(shell::volumeControlCommand(shell::VolumeView::Default), QStringList{"pavucontrol"});
     QCOMPARE(shell::volumeControlCommand(shell::VolumeView::Recording),
              (QStringList{"pavucontrol", "--tab=2"}));
     QCOMPARE(shell::volumeControlCommand(shell::VolumeView::Output),

@@ -35,7 +35,7 @@ public:
         const QString program = dir_.filePath("bin/" + name);
         QFile f(program);
         f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" +
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" +
                 QFile::encodeName(dir_.filePath("args/" + name)) + ".tmp\"\nmv \"" +
                 QFile::encodeName(dir_.filePath("args/" + name)) + ".tmp\" \"" +
                 QFile::encodeName(dir_.filePath("args/" + name)) + "\"\n");
@@ -110,8 +110,8 @@ public:
                      "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
                      "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
         config.close();
-        daemon_.start("dbus-daemon", {"--config-file=" + config.fileName(), "--nofork",
-                                      "--print-address=1"});
+        daemon_.start("dbus-daemon",
+                      {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
         if (daemon_.waitForReadyRead(5000)) address_ = daemon_.readLine().trimmed();
         if (!address_.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", address_);
     }
