@@ -15,7 +15,7 @@ namespace {
 
 // One start of the program (instance_helper) with its output lines.
 class Start {
-  public:
+public:
     explicit Start(const QString& commandLine) {
         process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/instance_helper"),
                        {commandLine});
@@ -46,7 +46,7 @@ class Start {
     }
     QProcess& process() { return process_; }
 
-  private:
+private:
     QProcess process_;
     QByteArray out_;
 };
@@ -60,7 +60,7 @@ bool isSocketFile(const QString& path) {
 
 class TstInstance : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void init();
     void secondStartHandsOverToFirst();
     void simultaneousStartsElectOneFirst();

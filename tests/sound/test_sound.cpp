@@ -75,7 +75,7 @@ class TestSound : public QObject {
     QTemporaryDir dir;
     QString wave;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir.isValid());
         wave = dir.filePath("loop.wav");
