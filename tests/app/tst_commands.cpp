@@ -11,6 +11,7 @@
 #include "app/eventhook.h"
 #include "app/imagebutton.h"
 #include "apptesting.h"
+#include "platform/mci/mci.h"
 
 using namespace zarvi;
 using namespace zarvi::testing;
@@ -39,6 +40,10 @@ private Q_SLOTS:
     void onlyRegisteredCommandsRun();
     void keyboardMap_data();
     void keyboardMap();
+    void playModes_data();
+    void playModes();
+    void keysQueuedBehindTheEndOfAPlay_data();
+    void keysQueuedBehindTheEndOfAPlay();
     void dropOpensTheFirstPath();
     void alwaysOnTop();
     void errorReport_data();
@@ -185,6 +190,87 @@ void TestCommands::keyboardMap() {
     if (focus == "folder box")
         QVERIFY(n.cmbFolder->currentText() != textBefore || key == Qt::Key_Home ||
                 key == Qt::Key_End);
+}
+
+void TestCommands::playModes_data() {
+    QTest::addColumn<bool>("loopBefore");
+    QTest::addColumn<bool>("autoBefore");
+    QTest::addColumn<QString>("command"); // the menu item clicked
+    QTest::addColumn<bool>("loopAfter");
+    QTest::addColumn<bool>("autoAfter");
+    QTest::newRow("loop on clears auto advance") << false << true << "mnuLoopMode" << true << false;
+    QTest::newRow("auto advance on clears loop")
+        << true << false << "mnuAutoAdvance" << false << true;
+    QTest::newRow("loop off") << true << false << "mnuLoopMode" << false << false;
+    QTest::newRow("auto advance off") << false << true << "mnuAutoAdvance" << false << false;
+    QTest::newRow("button: auto advance clears loop") << true << false << "auto" << false << true;
+    QTest::newRow("button: loop clears auto advance") << false << true << "loop" << true << false;
+}
+
+void TestCommands::playModes() {
+    QFETCH(bool, loopBefore);
+    QFETCH(bool, autoBefore);
+    QFETCH(QString, command);
+    QFETCH(bool, loopAfter);
+    QFETCH(bool, autoAfter);
+    Form1 w{QString()};
+    if (loopBefore) w.LoopMode();
+    if (autoBefore) w.AutoAdvance();
+    QCOMPARE(w.context()->loopMode(), loopBefore);
+    QCOMPARE(w.context()->autoAdvance(), autoBefore);
+    QSignalSpy loopChanges(w.context(), &BrowsingContext::loopModeChanged);
+    // A toolbar button is toggled by the click itself before it reports it.
+    QAction* clicked = action(w, command);
+    if (!clicked->menu() && clicked->parent() == named(w).Toolbar1) clicked->toggle();
+    clicked->trigger();
+    // The menu marks, the toolbar buttons and the context say the same.
+    QCOMPARE(action(w, "mnuLoopMode")->isChecked(), loopAfter);
+    QCOMPARE(pressed(w, "loop"), loopAfter);
+    QCOMPARE(w.context()->loopMode(), loopAfter);
+    QCOMPARE(action(w, "mnuAutoAdvance")->isChecked(), autoAfter);
+    QCOMPARE(pressed(w, "auto"), autoAfter);
+    QCOMPARE(w.context()->autoAdvance(), autoAfter);
+    QCOMPARE(loopChanges.size(), loopBefore != loopAfter ? 1 : 0);
+}
+
+void TestCommands::keysQueuedBehindTheEndOfAPlay_data() {
+    QTest::addColumn<int>("key"); // 0: none
+    QTest::addColumn<int>("indexAfter");
+    QTest::newRow("no key: auto advance moves on") << 0 << 1;
+    QTest::newRow("Esc: the list stops") << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Space: one move, not two") << int(Qt::Key_Space) << 1;
+    QTest::newRow("End: the end, no further") << int(Qt::Key_End) << 2;
+}
+
+void TestCommands::keysQueuedBehindTheEndOfAPlay() {
+    QFETCH(int, key);
+    QFETCH(int, indexAfter);
+    QTemporaryDir dir;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Form1 w{QString()};
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    press(w, "subdir", false);
+    w.GetExtensions();
+    w.AutoAdvance();
+    QVERIFY(w.context()->autoAdvance());
+    listFolder(w, dir.path());
+    w.Suona();
+    QCOMPARE(w.context()->CurrentIndex(), 0);
+    named(w).Picture2->setFocus();
+    QTRY_VERIFY(named(w).Picture2->hasFocus());
+    // The key was given just as the file ended: it waits in the queue behind the notice.
+    QCoreApplication::postEvent(&w, new mci::NotifyEvent(mci::kNotifySuccessful, 0));
+    if (key)
+        QCoreApplication::postEvent(named(w).Picture2,
+                                    new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier,
+                                                  key == Qt::Key_Space ? " " : QString()));
+    QTest::qWait(100);
+    QCOMPARE(w.context()->CurrentIndex(), indexAfter);
 }
 
 void TestCommands::dropOpensTheFirstPath() {

@@ -165,6 +165,10 @@ private Q_SLOTS:
         QCOMPARE(w->context()->CurrentIndex(), 2);
         QCOMPARE(named(*w).cmbWav->currentIndex(), 2);
         QCOMPARE(w->context()->CurrentFile(), folder + "/f02.wav");
+        w->context()->setCurrentIndex(5); // the last entry is kept too
+        w->Aggiorna();
+        QCOMPARE(w->context()->CurrentIndex(), 5);
+        QCOMPARE(w->context()->CurrentFile(), folder + "/f05.wav");
 
         w->context()->setCurrentIndex(5);
         for (const char* name : {"f03.wav", "f04.wav", "f05.wav"})

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/messages.h"
+#include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
@@ -340,8 +341,14 @@ private Q_SLOTS:
         png.close();
         QVERIFY(writeTone(bad + "/quote.tmp", 440, 300));
         QVERIFY(QFile::rename(bad + "/quote.tmp", bad + "/quote\" type sequencer \".wav"));
+        QFile unknown(bad + "/zz.xyz"); // a type of the user's that no device plays
+        QVERIFY(unknown.open(QIODevice::WriteOnly));
+        unknown.write(QByteArray(2048, 'y'));
+        unknown.close();
         Capture capture(dir_.filePath("bad.raw"));
         settings::write("Options", "Auto", "0");
+        settings::write("Options", "Other", "1");
+        settings::write("Options", "OtherTypes", "xyz");
         auto w = start(bad);
         // broken.bmp sorts first
         QTRY_VERIFY(!messages_.isEmpty());
@@ -369,6 +376,53 @@ private Q_SLOTS:
         QVERIFY(!messages_.isEmpty());
         QVERIFY2(messages_.first().contains("double quote"), qPrintable(messages_.first()));
         QCOMPARE(named(*w).lblFormat->text(), QString());
+
+        // no device type for the file, nor does any installed type open it: the reason shown
+        // is the first refusal's, not the fallback's
+        messages_.clear();
+        w->context()->setCurrentIndex(3);
+        w->Suona();
+        QCOMPARE(w->context()->CurrentFile(), bad + "/zz.xyz");
+        QCOMPARE(messages_.value(0), "Cannot open " + bad + "/zz.xyz\r\n\r\n" +
+                                         mci::errorString(mci::err::kInvalidDeviceName));
+        QCOMPARE(named(*w).lblSize->text(), QStringLiteral("2.0Kb"));
+
+        // a file gone since the listing shows no size, rather than the last file's
+        QVERIFY(QFile::remove(bad + "/broken.wav"));
+        w->context()->setCurrentIndex(1);
+        w->Suona();
+        QCOMPARE(named(*w).lblSize->text(), QString());
+        QCOMPARE(named(*w).lblSize->toolTip(), QString());
+        QCOMPARE(named(*w).cmbWav->toolTip(), QString());
+    }
+
+    void minimizing_data() {
+        QTest::addColumn<QString>("pauseOnMinimize");
+        QTest::addColumn<QString>("modeAfter");
+        QTest::newRow("plays on by default") << ""
+                                             << "playing";
+        QTest::newRow("PauseOnMinimize off") << "0"
+                                             << "playing";
+        QTest::newRow("PauseOnMinimize on") << "1"
+                                            << "paused";
+    }
+    void minimizing() {
+        QFETCH(QString, pauseOnMinimize);
+        QFETCH(QString, modeAfter);
+        resetSettings();
+        settings::write("Options", "Auto", "0");
+        if (!pauseOnMinimize.isEmpty())
+            settings::write("Options", "PauseOnMinimize", pauseOnMinimize);
+        auto w = start(dir_.filePath("long"));
+        QTRY_COMPARE(w->context()->transport(), BrowsingContext::Transport::Playing);
+        w->showMinimized();
+        QTRY_VERIFY(w->isMinimized());
+        QString mode;
+        QCOMPARE(mci::send("status dede mode", &mode, 12), 0);
+        QCOMPARE(mode, modeAfter);
+        QCOMPARE(w->context()->transport(), modeAfter == "paused"
+                                                ? BrowsingContext::Transport::Paused
+                                                : BrowsingContext::Transport::Playing);
     }
 
     void noSoundOutputIsToldOnce() {
