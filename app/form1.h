@@ -107,6 +107,7 @@ private:
     void connectFolderBox(); // form1_folderbox.cpp
     void connectPlayback();  // form1_hooks.cpp
     void connectPosition();  // form1_position.cpp
+    void installFeatures();  // form1.cpp: the features of app/features.h
 
     // ---- start-up ----
     void Form_Load();

@@ -2,6 +2,7 @@
 // without the focus in the folder box, always on top, and the standard error report.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QToolBar>
@@ -10,6 +11,7 @@
 #include "app/errhandler.h"
 #include "app/eventhook.h"
 #include "app/imagebutton.h"
+#include "app/lazydialog.h"
 #include "apptesting.h"
 #include "platform/mci/mci.h"
 
@@ -38,6 +40,7 @@ private Q_SLOTS:
     }
     void abilitaSwitchesTheFileCommandsOnly();
     void onlyRegisteredCommandsRun();
+    void dialogsAreBuiltWhenFirstWanted();
     void keyboardMap_data();
     void keyboardMap();
     void playModes_data();
@@ -119,6 +122,22 @@ void TestCommands::onlyRegisteredCommandsRun() {
     w.Abilita(true);
     QTest::keyClick(named(w).Picture2, Qt::Key_Delete);
     QCOMPARE(deleted, 2);
+}
+
+void TestCommands::dialogsAreBuiltWhenFirstWanted() {
+    Form1 w{QString()};
+    int builds = 0;
+    auto* about = new LazyDialog<QDialog>(&w, [&builds](QWidget* parent) {
+        ++builds;
+        return new QDialog(parent);
+    });
+    w.commands().registerCommand("mnuAbout", [about] { about->get()->show(); });
+    QVERIFY(!about->built());
+    action(w, "mnuAbout")->trigger();
+    action(w, "mnuAbout")->trigger();
+    QCOMPARE(builds, 1);
+    QVERIFY(about->get()->isVisible());
+    QCOMPARE(about->get()->parentWidget(), &w);
 }
 
 void TestCommands::keyboardMap_data() {
