@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/form1.h"
+#include "app/features.h"
 #include "apptesting.h"
 #include "platform/settings/settings.h"
 #include "tests/support/fake_desktop.h"
@@ -58,7 +58,7 @@ class TstTools : public QObject {
     void open(Form1& w, Messages& messages) {
         start(w);
         w.NewFileOrFolder(folder_);
-        QCOMPARE(w.CurrentFile, media_);
+        QCOMPARE(w.context()->CurrentFile(), media_);
         messages.texts.clear();
     }
 
@@ -120,7 +120,7 @@ void TstTools::sendToBuildsBothGroupsOnceAFolderIsListed() {
     const QStringList expected{"Burner", "Editor", "---", "Archive",
                                "Broken", "Mail",   "---", "&Show Zarvi \"Send to\" folder..."};
     QCOMPARE(shownItems(sendTo), expected);
-    QCOMPARE(w.SendToList.size(), 6);
+    QCOMPARE(w.context()->SendToList().size(), 6);
     // Built once: a launcher added now shows at the next start.
     FakeDesktop::writeEntry(desktop_->dataHome() + "/Thunar/sendto", "Zed.desktop",
                             FakeDesktop::application("Zed", "editor %f"));
@@ -161,7 +161,7 @@ void TstTools::openWithCaptionFollowsTheCurrentFile() {
     QCOMPARE(shellOpen->text(), QString("&Open with"));
     QVERIFY(!shellOpen->isEnabled());
     // With no current file "Open with..." does nothing and shows nothing.
-    QVERIFY(!w.OpenWithDialog(QString(), &w));
+    QVERIFY(!OpenWithDialog(QString(), &w));
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
 
     w.NewFileOrFolder(folder_);
