@@ -49,5 +49,7 @@ gstreamer1.0-plugins-bad, gstreamer1.0-plugins-ugly, gstreamer1.0-libav, \
 timgm6mb-soundfont | fluid-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme")
 
-set(CPACK_ARCHIVE_RELEASE_FILE_NAME zarvi-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+# The release archive and the folder inside it share one name (CPACK_ variables reach cpack).
+set(CPACK_ZARVI_RELEASE_NAME zarvi-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_ARCHIVE_RELEASE_FILE_NAME ${CPACK_ZARVI_RELEASE_NAME})
 include(CPack)

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace zarvi::setup {
 
@@ -54,8 +53,8 @@ int showBox(const Box& box) {
     static int argc = 1;
     static char name[] = "zarvi-setup";
     static char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+    // Made once and kept to the end of the program, so a second box reuses it.
+    if (!QApplication::instance()) new QApplication(argc, argv);
 
     QMessageBox message(
         box.icon == Box::Icon::Error ? QMessageBox::Critical : QMessageBox::Information,

@@ -2,7 +2,6 @@
 //   "setupapi,InstallHinfSection SECTION MODE SCRIPT"
 // as its argument (several arguments are joined with blanks), runs that section of the script
 // and reports the outcome in a box.
-#include <cstdio>
 #include <string>
 
 #include "setup/box.h"
@@ -13,8 +12,8 @@ namespace {
 
 using zarvi::setup::Box;
 
+// Without a display the box's text goes to standard error instead.
 int report(Box::Icon icon, const std::string& text) {
-    std::fprintf(icon == Box::Icon::Error ? stderr : stdout, "%s\n", text.c_str());
     zarvi::setup::showBox({"Setup", text, icon, Box::Buttons::Ok});
     return icon == Box::Icon::Error ? 1 : 0;
 }

@@ -47,6 +47,24 @@ void writeFakeInstaller(const QString& folder, const QString& record) {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Runs a copy of zarvi-setup that lies in `folder`, started in `work`, with the boxes answered
+// by `answer` and logged to tmp/boxes; PATH is `path` when given. Returns the exit code.
+int runSetupCopy(const QTemporaryDir& tmp, const QString& folder, const QString& work,
+                 const QString& answer, const QString& path = {}) {
+    QDir().mkpath(folder);
+    QDir().mkpath(work);
+    QFile::copy(setupProgram(), folder + "/zarvi-setup");
+    QProcessEnvironment env =
+        zarvi::testing::setupEnvironment(tmp.path() + "/boxes", answer, tmp.path());
+    if (!path.isEmpty()) env.insert("PATH", path);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(work);
+    p.start(folder + "/zarvi-setup", {});
+    if (!p.waitForFinished(10000)) return -1;
+    return p.exitCode();
+}
+
 } // namespace
 
 class TstSetupLauncher : public QObject {
@@ -133,17 +151,9 @@ void TstSetupLauncher::answersAndLaunchResults() {
 void TstSetupLauncher::programStartsTheInstallerBesideIt() {
     QTemporaryDir tmp;
     const QString bin = tmp.path() + "/bin", work = tmp.path() + "/my setup folder";
-    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(work));
-    QVERIFY(QFile::copy(setupProgram(), bin + "/zarvi-setup"));
+    QDir().mkpath(bin);
     writeFakeInstaller(bin, tmp.path() + "/started");
-
-    QProcess p;
-    p.setProcessEnvironment(
-        zarvi::testing::setupEnvironment(tmp.path() + "/boxes", "yes", tmp.path()));
-    p.setWorkingDirectory(work);
-    p.start(bin + "/zarvi-setup", {});
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 42);
+    QCOMPARE(runSetupCopy(tmp, bin, work, "yes"), 42);
     // The launcher does not wait: the installer may still be running when it has ended.
     QVERIFY(zarvi::testing::waitUntil([&] { return QFile::exists(tmp.path() + "/started"); }));
     QFile record(tmp.path() + "/started");
@@ -155,15 +165,8 @@ void TstSetupLauncher::programStartsTheInstallerBesideIt() {
 
 void TstSetupLauncher::programOnNoStartsNothing() {
     QTemporaryDir tmp;
-    QVERIFY(QFile::copy(setupProgram(), tmp.path() + "/zarvi-setup"));
     writeFakeInstaller(tmp.path(), tmp.path() + "/started");
-    QProcess p;
-    p.setProcessEnvironment(
-        zarvi::testing::setupEnvironment(tmp.path() + "/boxes", "no", tmp.path()));
-    p.setWorkingDirectory(tmp.path());
-    p.start(tmp.path() + "/zarvi-setup", {});
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 7);
+    QCOMPARE(runSetupCopy(tmp, tmp.path(), tmp.path(), "no"), 7);
     // A start would have happened before the launcher ended; give its script time to record.
     QTest::qWait(500);
     QVERIFY(!QFile::exists(tmp.path() + "/started"));
@@ -173,36 +176,19 @@ void TstSetupLauncher::programOnNoStartsNothing() {
 
 void TstSetupLauncher::programFindsTheInstallerOnPath() {
     QTemporaryDir tmp;
-    const QString alone = tmp.path() + "/alone", onPath = tmp.path() + "/path";
-    QVERIFY(QDir().mkpath(alone) && QDir().mkpath(onPath));
-    QVERIFY(QFile::copy(setupProgram(), alone + "/zarvi-setup"));
+    const QString onPath = tmp.path() + "/path";
+    QDir().mkpath(onPath);
     writeFakeInstaller(onPath, tmp.path() + "/started");
-    QProcess p;
-    QProcessEnvironment env =
-        zarvi::testing::setupEnvironment(tmp.path() + "/boxes", "yes", tmp.path());
-    env.insert("PATH", onPath);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(alone);
-    p.start(alone + "/zarvi-setup", {});
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 42);
+    const QString alone = tmp.path() + "/alone";
+    QCOMPARE(runSetupCopy(tmp, alone, alone, "yes", onPath), 42);
     QVERIFY(zarvi::testing::waitUntil([&] { return QFile::exists(tmp.path() + "/started"); }));
 }
 
 void TstSetupLauncher::programWithoutInstallerShowsTheErrorBox() {
     QTemporaryDir tmp;
     const QString alone = tmp.path() + "/alone", empty = tmp.path() + "/empty";
-    QVERIFY(QDir().mkpath(alone) && QDir().mkpath(empty));
-    QVERIFY(QFile::copy(setupProgram(), alone + "/zarvi-setup"));
-    QProcess p;
-    QProcessEnvironment env =
-        zarvi::testing::setupEnvironment(tmp.path() + "/boxes", "yes", tmp.path());
-    env.insert("PATH", empty);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(alone);
-    p.start(alone + "/zarvi-setup", {});
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 1);
+    QDir().mkpath(empty);
+    QCOMPARE(runSetupCopy(tmp, alone, alone, "yes", empty), 1);
     const auto boxes = zarvi::testing::readBoxLog(tmp.path() + "/boxes");
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[0].buttons, QString("yesno"));
