@@ -271,7 +271,7 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
     // The menu entry starts the installed program by its full path, and stays valid.
     const QString desktop = home + "/.local/share/applications/zarvi.desktop";
     QByteArray expected = readFile(release + "/zarvi.desktop");
-    expected.replace("Exec=zarvi %F", "Exec=\"" + home.toUtf8() + "/.local/bin/zarvi\" %F");
+    expected.replace("Exec=zarvi %f", "Exec=\"" + home.toUtf8() + "/.local/bin/zarvi\" %f");
     QCOMPARE(readFile(desktop), expected);
     QProcess validate;
     validate.start("desktop-file-validate", {desktop});
