@@ -99,7 +99,7 @@ private Q_SLOTS:
 
 void TstInfInstall::refusedScriptsWriteNothing_data() {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("link");  // a link made below HOME before the run
+    QTest::addColumn<QString>("link");  // a link ("file:" a plain file) made below HOME first
     QTest::addColumn<QString>("named"); // what the failure must name
     QTest::addColumn<QString>("reason");
     const QByteArray dirs = "[DestinationDirs]\nDefaultDestDir=32771\n";
@@ -153,6 +153,11 @@ void TstInfInstall::refusedScriptsWriteNothing_data() {
         << ".local/share/Zarvi/sub"
         << ".local/share/Zarvi/sub"
         << "is a link";
+    QTest::newRow("destination folder is a file")
+        << "[DefaultInstall]\nCopyFiles=@good.txt,L\n" + dirs + "L=32768\n[L]\nx.txt\n"
+        << "file:.local/bin"
+        << ".local/bin"
+        << "Not a directory";
     QTest::newRow("INI file outside the install folders")
         << "[DefaultInstall]\nCopyFiles=@good.txt\nUpdateInis=I\n" + dirs +
                "[I]\n/etc/x.ini,S,,k=v\n"
@@ -190,7 +195,9 @@ void TstInfInstall::refusedScriptsWriteNothing() {
     writeFile(src + "/x.txt", "x");
     writeFile(src + "/setup.inf", kHead + body);
     QVERIFY(QDir().mkpath(home));
-    if (!link.isEmpty()) {
+    if (link.startsWith("file:")) {
+        writeFile(home + "/" + link.mid(5), "in the way");
+    } else if (!link.isEmpty()) {
         QVERIFY(QDir().mkpath(QFileInfo(home + "/" + link).path()));
         QVERIFY(QFile::link(tmp.path() + "/elsewhere", home + "/" + link));
     }
