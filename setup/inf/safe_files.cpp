@@ -63,13 +63,46 @@ bool isPlainName(std::string_view name) {
            name.find_first_of("/\\") == std::string_view::npos;
 }
 
+namespace {
+
+// Moves `current` one folder down into `part` (made first when missing and `create`); sets
+// `missing` when it is absent and not to be made.
+std::optional<FileError> stepInto(Fd& current, const std::string& part, const std::string& path,
+                                  bool followLinks, bool create, bool& missing) {
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::openat(current.get(), part.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && create) {
+        if (::mkdirat(current.get(), part.c_str(), 0755) != 0 && errno != EEXIST)
+            return FileError{path, "cannot make the folder: " + reasonOf(errno)};
+        fd = ::openat(current.get(), part.c_str(), flags);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT && !create) {
+            missing = true;
+            return std::nullopt;
+        }
+        struct stat st {};
+        if (!followLinks && (error == ELOOP || error == ENOTDIR) &&
+            ::fstatat(current.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+            return FileError{path, "it is a link, and setup does not follow links"};
+        return FileError{path, "cannot open the folder: " + reasonOf(error)};
+    }
+    current = Fd(fd);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<FileError> openFolder(const std::string& root,
                                     const std::vector<std::string>& subdirs, bool create, Fd& out) {
     out = Fd();
     if (root.empty() || root.front() != '/') return FileError{root, "the folder is not absolute"};
-    // The root itself, made with its parents when missing (links on the way are the user's).
     Fd current(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::string path;
+    bool missing = false;
+    // The root itself, made with its parents when missing (links on the way are the user's).
     size_t pos = 1;
     while (pos <= root.size()) {
         size_t end = root.find('/', pos);
@@ -78,40 +111,14 @@ std::optional<FileError> openFolder(const std::string& root,
         pos = end + 1;
         if (part.empty() || part == ".") continue;
         path += "/" + part;
-        int fd = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && create) {
-            if (::mkdirat(current.get(), part.c_str(), 0755) != 0 && errno != EEXIST)
-                return FileError{path, "cannot make the folder: " + reasonOf(errno)};
-            fd = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        }
-        if (fd < 0) {
-            if (errno == ENOENT && !create) return std::nullopt;
-            return FileError{path, "cannot open the folder: " + reasonOf(errno)};
-        }
-        current = Fd(fd);
+        if (auto error = stepInto(current, part, path, true, create, missing)) return error;
+        if (missing) return std::nullopt;
     }
     if (path.empty()) path = "/";
     for (const std::string& part : subdirs) {
         path = join(path, part);
-        int fd =
-            ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && create) {
-            if (::mkdirat(current.get(), part.c_str(), 0755) != 0 && errno != EEXIST)
-                return FileError{path, "cannot make the folder: " + reasonOf(errno)};
-            fd = ::openat(current.get(), part.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        }
-        if (fd < 0) {
-            if (errno == ENOENT && !create) return std::nullopt;
-            if (errno == ELOOP || errno == ENOTDIR) {
-                struct stat st {};
-                if (::fstatat(current.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISLNK(st.st_mode))
-                    return FileError{path, "it is a link, and setup does not follow links"};
-            }
-            return FileError{path, "cannot open the folder: " + reasonOf(errno)};
-        }
-        current = Fd(fd);
+        if (auto error = stepInto(current, part, path, false, create, missing)) return error;
+        if (missing) return std::nullopt;
     }
     out = std::move(current);
     return std::nullopt;
