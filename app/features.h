@@ -15,6 +15,8 @@ class Form1;
 
 // Send To, open with, the folder commands, find files and the volume control.
 void installTools(Form1& form);
+// The window as a media player on the session bus, for media keys and playerctl.
+void installMpris(Form1& form);
 // Lets the user choose a program for the file (the desktop's chooser, or Zarvi's own); false
 // when the path is empty or no chooser could be shown.
 bool OpenWithDialog(const QString& path, QWidget* owner);

@@ -87,6 +87,20 @@ public:
     void AutoAdvance(); // toggles auto advance; loop mode goes off
     void mnuAutoPlay_Click();
 
+    // ---- position and seeking, for a remote controller (form1_position.cpp) ----
+    qint64 positionMs() const;        // the device's position; 0 with none open
+    qint64 lengthMs() const;          // the current file's length; 0 when unknown or none
+    bool canSeek() const;             // the position slider takes a seek now
+    void seekTo(qint64 milliseconds); // as a release of the position slider at that place
+
+    // True when a procedure is yielding or a modal box or dialog runs its own loop: `later`
+    // then runs once that is over, and the caller returns. Commands from outside the window
+    // (a hand-over, a remote controller) wait through it.
+    bool deferWhileYielding(const std::function<void()>& later);
+
+Q_SIGNALS:
+    void seeked(qint64 milliseconds); // after each seek, the user's or a remote one
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -148,6 +162,7 @@ private:
     void ResetAll();
     void EndOfStream();
     void ShowImage();
+    void showImageAdvance(); // the transport of a shown picture: playing while it advances
     void Timer1_Timer();
     bool smartLoopNow() const;
     bool handlePlaybackEvent(QEvent* e); // notify messages
@@ -156,9 +171,6 @@ private:
     // Lets pending events run inside a procedure; while it does, the procedures that start a
     // listing or a play from outside input wait (see deferWhileYielding).
     void yieldToEvents(bool withInput);
-    // True when a procedure is yielding or a modal box or dialog runs its own loop: `later`
-    // then runs once that is over, and the caller returns.
-    bool deferWhileYielding(const std::function<void()>& later);
     void cancelPendingAdvance() { ++advanceTicket_; }
 
     // ---- browsing state, read through the context ----

@@ -51,6 +51,8 @@ void Form1::MCIopen() {
     lblFormat->repaint();
     Timer1->stop();
     mci::send(QStringLiteral("close dede"));
+    // The new file stands still until something plays it.
+    context_->setTransport(BrowsingContext::Transport::Stopped);
 
     int result = sendOpen(CurrentFile());
     if (result == mci::err::kInvalidDeviceName && MCItrytoOpen() == 0) result = 0;
@@ -122,11 +124,13 @@ int Form1::MCItrytoOpen() {
 void Form1::MCIclose() {
     Timer1->stop();
     mci::send(QStringLiteral("close dede"));
+    context_->setTransport(BrowsingContext::Transport::Stopped);
 }
 
 void Form1::ResetAll() {
     mci::send(QStringLiteral("close dede"));
     sound::purge();
+    context_->setTransport(BrowsingContext::Transport::Stopped);
     SliderTime->setEnabled(false);
     SliderTime->setValue(0);
     SliderTime->setMaximum(1);

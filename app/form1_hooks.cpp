@@ -79,6 +79,13 @@ void Form1::SnapToEdges() {
 
 void Form1::connectPlayback() {
     frmImage = new FrmImage(this);
+    // Esc in the viewer ends the advance from the picture, and a media file hides it first.
+    // The window may go first at the end: the viewer then tells no one.
+    onEvent(frmImage, [context = QPointer<BrowsingContext>(context_)](QEvent* e) {
+        if (e->type() == QEvent::Hide && context)
+            context->setTransport(BrowsingContext::Transport::Stopped);
+        return false;
+    });
     connectPosition();
 
     commands_->registerCommand(QStringLiteral("play"), [this] { mnuPlay_Click(); });

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/eventhook.h"
 #include "app/form1.h"
@@ -55,6 +56,34 @@ void Form1::Timer1_Timer() {
     if (lblPos->text() != text) lblPos->setText(text);
 }
 
+qint64 Form1::positionMs() const {
+    return qint64(playback::roundEven(askNumber(QStringLiteral("status dede position"))));
+}
+
+qint64 Form1::lengthMs() const {
+    return qint64(playback::roundEven(askNumber(QStringLiteral("status dede length"))));
+}
+
+bool Form1::canSeek() const {
+    return SliderTime->isEnabled();
+}
+
+void Form1::seekTo(qint64 milliseconds) {
+    // The slider shows the place and bounds it to the file.
+    SliderTime->setValue(int(std::clamp<qint64>(milliseconds, 0, SliderTime->maximum())));
+    const int to = SliderTime->value();
+    QString mode;
+    mci::send(QStringLiteral("status dede mode"), &mode, kStatusCapacity);
+    mci::send(QStringLiteral("seek dede to ") + QString::number(to));
+    if (mode == u"playing") {
+        MCIplay();
+    } else if (mode == u"paused") {
+        mci::send(QStringLiteral("play dede"));
+        mci::send(QStringLiteral("pause dede"));
+    }
+    Q_EMIT seeked(to);
+}
+
 // Installed by connectPlayback: the handlers of SliderTime and lblPos.
 void Form1::connectPosition() {
     QSlider* slider = SliderTime;
@@ -66,17 +95,7 @@ void Form1::connectPosition() {
         QToolTip::showText(at, playback::minutesSeconds(value), slider);
     });
 
-    auto seek = [this] {
-        QString mode;
-        mci::send(QStringLiteral("status dede mode"), &mode, kStatusCapacity);
-        mci::send(QStringLiteral("seek dede to ") + QString::number(SliderTime->value()));
-        if (mode == u"playing") {
-            MCIplay();
-        } else if (mode == u"paused") {
-            mci::send(QStringLiteral("play dede"));
-            mci::send(QStringLiteral("pause dede"));
-        }
-    };
+    auto seek = [this] { seekTo(SliderTime->value()); };
 
     onEvent(slider, [this, seek](QEvent* e) {
         switch (e->type()) {

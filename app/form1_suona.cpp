@@ -84,6 +84,7 @@ void Form1::ShowImage() {
     if (!pic) {
         QString text = QStringLiteral("Unable to load ") + CurrentFile() + QStringLiteral(".");
         if (!error.isEmpty()) text += QStringLiteral("\r\n\r\n") + error;
+        showImageAdvance();
         warn(this, text);
         return;
     }
@@ -94,6 +95,14 @@ void Form1::ShowImage() {
     for (QLabel* label : {lblFormat, lblLength, lblBPS})
         label->setToolTip(QString());
     frmImage->show();
+    showImageAdvance();
+}
+
+void Form1::showImageAdvance() {
+    // A shown picture counts as playing while the timer moves on from it after the delay.
+    context_->setTransport(Timer1->isActive() && frmImage->isVisible()
+                               ? BrowsingContext::Transport::Playing
+                               : BrowsingContext::Transport::Stopped);
 }
 
 } // namespace zarvi

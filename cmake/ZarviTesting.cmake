@@ -1,6 +1,8 @@
 # zarvi_add_test(NAME SOURCES src... LIBS lib... [ENV VAR=value...] [TIMEOUT s] [WITHOUT_GLIB_TOO])
 # Builds a Qt Test executable under build/tests and registers it with CTest. Every test runs
-# headless with its own XDG folders, so no test reads or writes the user's real settings; the
+# headless with its own XDG folders and a session bus address that leads nowhere, so no test
+# reads or writes the user's real settings or shows up on the user's desktop bus (a test that
+# needs a bus starts its own, tests/support/fake_desktop.h); the
 # folders are emptied before each run (the fixture NAME.home), so nothing a failed run left
 # behind (a socket, a settings file) reaches the next one. GStreamer's plugin registry, a cache
 # of the installed plugins that it checks against their files at every start, is kept outside
@@ -32,5 +34,5 @@ function(zarvi_register_test test executable timeout env)
   add_test(NAME ${test} COMMAND ${executable} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${test}.home TIMEOUT ${timeout}
     ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;HOME=${home};ZARVI_AUDIO_SINK=fakesink sync=true;ZARVI_VIDEO_SINK=fakesink sync=true;ZARVI_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZARVI_BUILD_DIR=${CMAKE_BINARY_DIR};GST_REGISTRY_1_0=${CMAKE_BINARY_DIR}/gst-registry.bin;${env}")
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;HOME=${home};ZARVI_AUDIO_SINK=fakesink sync=true;ZARVI_VIDEO_SINK=fakesink sync=true;ZARVI_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZARVI_BUILD_DIR=${CMAKE_BINARY_DIR};GST_REGISTRY_1_0=${CMAKE_BINARY_DIR}/gst-registry.bin;DBUS_SESSION_BUS_ADDRESS=unix:path=${home}/run/no-session-bus;${env}")
 endfunction()

@@ -1,0 +1,88 @@
+#include "platform/mpris/mpris_values.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+#include <algorithm>
+
+namespace zarvi::mpris {
+
+QString statusName(Status status) {
+    switch (status) {
+    case Status::Playing:
+        return QStringLiteral("Playing");
+    case Status::Paused:
+        return QStringLiteral("Paused");
+    case Status::Stopped:
+        break;
+    }
+    return QStringLiteral("Stopped");
+}
+
+QString loopStatusName(bool loop) {
+    return loop ? QStringLiteral("Track") : QStringLiteral("None");
+}
+
+std::optional<bool> loopFromName(const QString& name) {
+    if (name == u"Track") return true;
+    if (name == u"None") return false;
+    return std::nullopt;
+}
+
+QDBusObjectPath trackPath(quint64 generation) {
+    if (generation == 0)
+        return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+    return QDBusObjectPath(QStringLiteral("/org/zarvi/Zarvi/track/") + QString::number(generation));
+}
+
+QVariantMap metadata(const Track& track, quint64 generation) {
+    QVariantMap m;
+    if (track.path.isEmpty()) {
+        m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackPath(0)));
+        return m;
+    }
+    m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackPath(generation)));
+    const QString url = QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded);
+    m.insert(QStringLiteral("xesam:url"), url);
+    m.insert(QStringLiteral("xesam:title"), QFileInfo(track.path).fileName());
+    if (track.lengthMs > 0)
+        m.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthMs) * 1000);
+    if (track.image) m.insert(QStringLiteral("mpris:artUrl"), url);
+    return m;
+}
+
+QStringList mimeTypesOf(const QStringList& extensions) {
+    const QMimeDatabase db;
+    QStringList types;
+    for (const QString& extension : extensions)
+        for (const QMimeType& type : db.mimeTypesForFileName(QStringLiteral("x.") + extension))
+            types << type.name();
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
+    return types;
+}
+
+std::optional<QString> openablePath(const QString& uri) {
+    // Tolerant: clients pass paths with blanks unescaped, as users type them.
+    QUrl url(uri);
+    if (!url.isValid() || url.scheme() != u"file") return std::nullopt;
+    if (url.host() == u"localhost") url.setHost(QString()); // the same machine, said out loud
+    if (!url.host().isEmpty() || url.hasQuery() || url.hasFragment()) return std::nullopt;
+    const QString path = url.toLocalFile();
+    if (!path.startsWith(u'/') || !QFileInfo::exists(path)) return std::nullopt;
+    return path;
+}
+
+SeekStep seekBy(qint64 positionMs, qint64 offsetUs, qint64 lengthMs) {
+    // Whole milliseconds toward zero: a small step back still steps back.
+    const qint64 target = positionMs + offsetUs / 1000;
+    if (target > lengthMs) return {true, 0};
+    return {false, std::max<qint64>(target, 0)};
+}
+
+std::optional<qint64> positionWithin(qint64 positionUs, qint64 lengthMs) {
+    if (positionUs < 0 || positionUs / 1000 > lengthMs) return std::nullopt;
+    return positionUs / 1000;
+}
+
+} // namespace zarvi::mpris

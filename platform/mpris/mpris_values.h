@@ -1,0 +1,46 @@
+#pragma once
+// The values the MPRIS interfaces carry, worked out from the player's state: status and loop
+// names, the metadata of the current file, the MIME types of the accepted extensions, which
+// URIs may be opened and where a relative seek lands. Plain functions, no bus.
+
+#include <QDBusObjectPath>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+#include "platform/mpris/media_controls.h"
+
+namespace zarvi::mpris {
+
+QString statusName(Status status); // "Playing", "Paused", "Stopped"
+QString loopStatusName(bool loop); // "Track" while the file repeats, "None" otherwise
+// "Track" and "None" as a loop mode; any other name (a "Playlist" loop) is not one we have.
+std::optional<bool> loopFromName(const QString& name);
+
+// The id of the current file; each new current file takes the next generation, and
+// generation 0 is the "no track" path clients know.
+QDBusObjectPath trackPath(quint64 generation);
+// mpris:trackid, and with a file xesam:url, xesam:title, mpris:length (microseconds, when
+// known) and for a still image mpris:artUrl.
+QVariantMap metadata(const Track& track, quint64 generation);
+
+// The MIME types of files with these extensions, sorted, each once.
+QStringList mimeTypesOf(const QStringList& extensions);
+
+// The local path of a file:// URI naming an existing file or folder on this machine; nothing
+// for any other scheme, another host, a relative or malformed URI, or a path that is not there.
+std::optional<QString> openablePath(const QString& uri);
+
+// Where Seek(offset) takes the position: a place in the file in milliseconds (before the start
+// is the start), or past its end, which moves to the next file.
+struct SeekStep {
+    bool nextFile = false;
+    qint64 toMs = 0;
+};
+SeekStep seekBy(qint64 positionMs, qint64 offsetUs, qint64 lengthMs);
+
+// SetPosition's place in milliseconds, or nothing when it lies outside the file.
+std::optional<qint64> positionWithin(qint64 positionUs, qint64 lengthMs);
+
+} // namespace zarvi::mpris

@@ -1,0 +1,126 @@
+// What the MPRIS interfaces carry: which URIs open, where seeks land, the loop names, the
+// metadata of a file and the MIME types of the accepted extensions.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/mpris/mpris_values.h"
+
+using namespace zarvi::mpris;
+
+class TstMprisValues : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QDir().mkpath(dir_.filePath("my music"));
+        QFile f(dir_.filePath("my music/a b.wav"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    void onlyExistingLocalPathsOpen_data() {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("path"); // empty: refused
+        const QString file = dir_.filePath("my music/a b.wav");
+        const QString folder = dir_.filePath("my music");
+        const QString encoded = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        QTest::newRow("file") << encoded << file;
+        QTest::newRow("folder") << QUrl::fromLocalFile(folder).toString() << folder;
+        QTest::newRow("localhost")
+            << "file://localhost" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) << file;
+        QTest::newRow("missing") << QUrl::fromLocalFile(dir_.filePath("gone.wav")).toString()
+                                 << QString();
+        QTest::newRow("other host")
+            << "file://elsewhere" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"))
+            << QString();
+        QTest::newRow("web") << "https://example.org/a.wav" << QString();
+        QTest::newRow("relative") << "file:a.wav" << QString();
+        QTest::newRow("bare path") << file << QString();
+        QTest::newRow("query") << encoded + "?x=1" << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void onlyExistingLocalPathsOpen() {
+        QFETCH(QString, uri);
+        QFETCH(QString, path);
+        QCOMPARE(openablePath(uri).value_or(QString()), path);
+    }
+
+    void seekSteps_data() {
+        QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<qint64>("offsetUs");
+        QTest::addColumn<bool>("nextFile");
+        QTest::addColumn<qint64>("toMs");
+        QTest::newRow("forward") << 1000LL << 500000LL << false << 1500LL;
+        QTest::newRow("back") << 1000LL << -400000LL << false << 600LL;
+        QTest::newRow("back past the start") << 1000LL << -5000000LL << false << 0LL;
+        QTest::newRow("to the very end") << 1000LL << 2000000LL << false << 3000LL;
+        QTest::newRow("past the end") << 1000LL << 2001000LL << true << 0LL;
+        QTest::newRow("huge") << 1000LL << std::numeric_limits<qint64>::max() << true << 0LL;
+    }
+    void seekSteps() {
+        QFETCH(qint64, positionMs);
+        QFETCH(qint64, offsetUs);
+        QFETCH(bool, nextFile);
+        QFETCH(qint64, toMs);
+        const SeekStep step = seekBy(positionMs, offsetUs, 3000);
+        QCOMPARE(step.nextFile, nextFile);
+        if (!nextFile) QCOMPARE(step.toMs, toMs);
+    }
+
+    void positionsOutsideTheFileAreIgnored() {
+        QCOMPARE(positionWithin(1500000, 3000), std::optional<qint64>(1500));
+        QCOMPARE(positionWithin(3000000, 3000), std::optional<qint64>(3000));
+        QCOMPARE(positionWithin(3001000, 3000), std::nullopt);
+        QCOMPARE(positionWithin(-1, 3000), std::nullopt);
+    }
+
+    void loopNames() {
+        QCOMPARE(loopStatusName(true), QStringLiteral("Track"));
+        QCOMPARE(loopStatusName(false), QStringLiteral("None"));
+        QCOMPARE(loopFromName("Track"), std::optional<bool>(true));
+        QCOMPARE(loopFromName("None"), std::optional<bool>(false));
+        QCOMPARE(loopFromName("Playlist"), std::nullopt);
+        QCOMPARE(loopFromName("track"), std::nullopt);
+    }
+
+    void metadataOfEachKindOfFile() {
+        const QVariantMap none = metadata(Track{}, 0);
+        QCOMPARE(none.keys(), QStringList{"mpris:trackid"});
+        QCOMPARE(none.value("mpris:trackid").value<QDBusObjectPath>().path(),
+                 QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+
+        const QVariantMap wave = metadata(Track{"/music/my song #1.wav", false, 1500}, 7);
+        QCOMPARE(wave.value("mpris:length").toLongLong(), 1500000LL);
+        QCOMPARE(wave.value("xesam:url").toString(),
+                 QStringLiteral("file:///music/my%20song%20%231.wav"));
+        QCOMPARE(wave.value("xesam:title").toString(), QStringLiteral("my song #1.wav"));
+        QVERIFY(!wave.contains("mpris:artUrl"));
+        QCOMPARE(wave.value("mpris:trackid").value<QDBusObjectPath>(), trackPath(7));
+        QVERIFY(trackPath(7) != trackPath(8));
+        // Compared, as the service does to announce only what changed.
+        QCOMPARE(metadata(Track{"/music/my song #1.wav", false, 1500}, 7), wave);
+        QVERIFY(metadata(Track{"/music/my song #1.wav", false, 1500}, 8) != wave);
+
+        const QVariantMap image = metadata(Track{"/pics/a.bmp", true, 0}, 2);
+        QCOMPARE(image.value("mpris:artUrl").toString(), QStringLiteral("file:///pics/a.bmp"));
+        QVERIFY(!image.contains("mpris:length"));
+    }
+
+    void mimeTypesOfTheAcceptedExtensions() {
+        const QStringList types = mimeTypesOf({"wav", "mid", "WAV", "bmp"});
+        QVERIFY2(types.contains("audio/x-wav") && types.contains("audio/midi") &&
+                     types.contains("image/bmp"),
+                 qPrintable(types.join(' ')));
+        QCOMPARE(types.count("audio/x-wav"), 1);
+        QStringList sorted = types;
+        sorted.sort();
+        QCOMPARE(types, sorted);
+        QVERIFY(mimeTypesOf({}).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMprisValues)
+#include "tst_mpris_values.moc"
