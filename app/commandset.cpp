@@ -41,7 +41,7 @@ void setCommandEnabled(QObject* command, bool enable) {
 }
 
 void markUnbuiltCommands(Form1& f) {
-    // File operations, details, Send To, launchers, preferences and the about box.
+    // File operations, details, Send To, launchers and the about box.
     const QVector<QObject*> unbuilt{f.mnuCopyFile,
                                     f.mnuMove,
                                     f.mnuDelete,
@@ -49,7 +49,6 @@ void markUnbuiltCommands(Form1& f) {
                                     f.mnuCopy,
                                     f.mnuCurrent,
                                     f.mnuExplore,
-                                    f.mnuOptions,
                                     f.mnuS->menuAction(),
                                     f.mnuShellOpen,
                                     f.mnuOpenWith,

@@ -67,6 +67,8 @@ public:
     void Form_Resize();
     void SliderSize(bool Small);
     void Labels(bool Show);
+    void FlatButtons(bool Flat); // flat or raised toolbar buttons; band 1 follows the toolbar
+    void BandBorders(bool Show);
     void applyAppearance(); // band borders, flat buttons, labels, small sliders
     void restoreBandLayout();
     void storeBandLayout();

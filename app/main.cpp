@@ -15,6 +15,7 @@
 #include "app/form1.h"
 #include "app/quotedpath.h"
 #include "platform/instance/instance.h"
+#include "prefs/preferences_command.h"
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
                      [&form](QSessionManager&) { form.Form_Unload(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
 
+    zarvi::prefs::installPreferences(form);
     installBenchmarkProbes(form);
     form.show();
     form.repaint();
