@@ -10,6 +10,7 @@
 #include <glib.h>
 
 #include "platform/shell/folder_default.h"
+#include "platform/shell/thunar_action.h"
 #include "platform/shell/xdg_dirs.h"
 
 namespace zarvi::shell {
@@ -125,10 +126,12 @@ bool installFolderEntry(const QString& program) {
         return false;
     }
     refreshMimeCache();
+    addThunarAction(program); // an extra for Thunar: the entry alone does the job elsewhere
     return true;
 }
 
 bool removeFolderEntry() {
+    removeThunarAction();
     if (!QFileInfo::exists(folderEntryPath())) return true;
     const QString pin = recordedPin();
     if (!QFile::remove(folderEntryPath())) return false;

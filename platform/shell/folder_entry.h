@@ -23,12 +23,13 @@ bool folderEntryInstalled();
 
 // Pins the folder default, writes the entry for `program` atomically (the file is replaced
 // whole, never left half-written) and refreshes the applications folder's MIME cache with
-// update-desktop-database when it is installed. Writing it again keeps the pin of the first
-// write. False when the entry could not be written; a pin made for it is then taken back.
+// update-desktop-database when it is installed, then adds the Thunar custom action. Writing
+// it again keeps the pin of the first write. False when the entry could not be written; a pin
+// made for it is then taken back.
 bool installFolderEntry(const QString& program);
 
-// Removes the entry, the pin it made (when the user has not changed it since) and refreshes
-// the MIME cache. False when the entry is still there.
+// Removes the Thunar action, the entry and the pin it made (when the user has not changed it
+// since), and refreshes the MIME cache. False when the entry is still there.
 bool removeFolderEntry();
 
 } // namespace zarvi::shell

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "platform/shell/folder_default.h"
 #include "platform/shell/folder_entry.h"
+#include "platform/shell/thunar_action.h"
 #include "platform/shell/xdg_dirs.h"
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void registeredButNeverTheDefault();
     void userDefaultAndOtherContentKept();
     void failedWriteLeavesNothingBehind();
+    void thunarActionInsertedAndCutOut();
+    void thunarActionStartsFromTheSystemList();
 
 private:
     QTemporaryDir home_;
@@ -85,6 +89,7 @@ void TestFolderEntry::initTestCase() {
 void TestFolderEntry::init() {
     QDir(xdgDataHome() + "/applications").removeRecursively();
     QFile::remove(userMimeAppsPath());
+    QFile::remove(thunarActionsPath());
     writeFile(xdgDataHome() + "/applications/" + kFileManager,
               "[Desktop Entry]\nType=Application\nName=Files\nExec=true %f\n"
               "MimeType=inode/directory;\n");
@@ -180,6 +185,62 @@ void TestFolderEntry::failedWriteLeavesNothingBehind() {
     QVERIFY(!installed);
     QCOMPARE(userFolderDefault(), QString());
     QVERIFY(!folderEntryInstalled());
+}
+
+void TestFolderEntry::thunarActionInsertedAndCutOut() {
+    const QString mine = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<!DOCTYPE actions [\n  <!ELEMENT actions (action)+>\n]>\n<actions>\n"
+                         "<action>\n\t<name>Terminal</name>\n\t<unique-id>1-2</unique-id>\n"
+                         "\t<command>exo-open --launch TerminalEmulator %f</command>\n</action>\n"
+                         "</actions>\n";
+    const QString program = "/opt/it's 100% \"odd\" & <new>/zarvi";
+    const QString added = withThunarAction(mine, program);
+    QVERIFY(added.startsWith(mine.left(mine.indexOf("</actions>"))));
+    QCOMPARE(added.count(kThunarActionId), 1);
+    // What Thunar reads: the command after XML, with its own %% and the shell's quoting.
+    QXmlStreamReader xml(added);
+    QStringList commands;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"command")
+            commands << xml.readElementText();
+    QVERIFY(!xml.hasError());
+    QCOMPARE(commands.size(), 2);
+    QString command = commands.last();
+    QVERIFY(command.endsWith(" %f"));
+    command.chop(3);
+    command.replace("%%", "%");
+    gchar** argv = nullptr;
+    QVERIFY(g_shell_parse_argv(command.toUtf8().constData(), nullptr, &argv, nullptr));
+    QCOMPARE(g_strv_length(argv), 1u);
+    QCOMPARE(QString::fromUtf8(argv[0]), program);
+    g_strfreev(argv);
+    // Once only, and cut out again to the very bytes the user had.
+    QCOMPARE(withThunarAction(added, "/usr/bin/zarvi").count(kThunarActionId), 1);
+    QCOMPARE(withoutThunarAction(added), mine);
+    QCOMPARE(withoutThunarAction(mine), mine);
+    for (const QString& broken :
+         {QString("<actions><action>"), QString("<menu/>"), QString("<actions/>"), QString()})
+        QVERIFY2(withThunarAction(broken, program).isEmpty(), qPrintable(broken));
+}
+
+void TestFolderEntry::thunarActionStartsFromTheSystemList() {
+    QTemporaryDir system;
+    const QString list = "<actions>\n<action><unique-id>sys</unique-id></action>\n</actions>\n";
+    writeFile(system.filePath("Thunar/uca.xml"), list.toUtf8());
+    const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system.path()));
+    QDir().mkpath(xdgConfigHome() + "/Thunar");
+    QVERIFY(installFolderEntry(program_));
+    qputenv("XDG_CONFIG_DIRS", saved);
+    const QString written = QString::fromUtf8(readFile(thunarActionsPath()));
+    QVERIFY(written.contains("<unique-id>sys</unique-id>"));
+    QVERIFY(written.contains(kThunarActionId));
+    QVERIFY(removeFolderEntry());
+    QCOMPARE(QString::fromUtf8(readFile(thunarActionsPath())), list);
+    // A file Thunar could not read either is left alone.
+    writeFile(thunarActionsPath(), "<actions><action>");
+    QVERIFY(installFolderEntry(program_));
+    QCOMPARE(readFile(thunarActionsPath()), QByteArray("<actions><action>"));
 }
 
 QTEST_GUILESS_MAIN(TestFolderEntry)
