@@ -120,6 +120,13 @@ void FrmOptions::buildGeneral() {
             column->addWidget(box);
         column->addStretch();
     }
+    // The keyboard walks the Display column, then the Player column, then the box below it.
+    QWidget* previous = general->findChild<QCheckBox*>("SnapToViewport");
+    for (QWidget* next : player->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly) +
+                             QList<QCheckBox*>{CheckShellExt}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     auto* fields = new QFormLayout;
     fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     fields->addRow(
@@ -165,6 +172,7 @@ void FrmOptions::buildFileTypes() {
     QCheckBox* other = checkBox(types, "Other", "Other:", false);
     auto* otherTypes = new QLineEdit(types);
     otherTypes->setObjectName("OtherTypes");
+    otherTypes->setAccessibleName("Other file types");
     otherTypes->setToolTip(
         "Type only the extension. Example: mod NOT *.mod - You can use wildcards (* or ?)");
     auto* row = new QHBoxLayout;

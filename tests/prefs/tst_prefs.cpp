@@ -349,12 +349,17 @@ void TestPrefs::displaySettingsApplyAtOnce() {
     QCOMPARE(settings::read("Options", "Labels"), QString("1"));
     QCOMPARE(settings::read("Options", "BandBorders"), QString("1"));
     QCOMPARE(o.form.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-    // The close box stores nothing either.
-    QVERIFY(o.open());
-    o.check("Labels")->setChecked(false);
-    o.dialog->close();
-    QTRY_VERIFY(!o.dialog);
-    QCOMPARE(settings::read("Options", "Labels"), QString("1"));
+    // Neither the close box nor Esc stores anything.
+    for (bool closeBox : {true, false}) {
+        QVERIFY(o.open());
+        o.check("Labels")->setChecked(false);
+        if (closeBox)
+            o.dialog->close();
+        else
+            QTest::keyClick(o.check("Labels"), Qt::Key_Escape);
+        QTRY_VERIFY(!o.dialog);
+        QCOMPARE(settings::read("Options", "Labels"), QString("1"));
+    }
     QVERIFY(messages.texts.isEmpty());
 }
 
