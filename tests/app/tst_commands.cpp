@@ -24,7 +24,7 @@ bool enabled(QObject* o) {
 
 class TestCommands : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         fresh_ = std::make_unique<FreshSettings>();
         messages_ = std::make_unique<Messages>();
@@ -41,7 +41,7 @@ class TestCommands : public QObject {
     void errorReport_data();
     void errorReport();
 
-  private:
+private:
     std::unique_ptr<FreshSettings> fresh_;
     std::unique_ptr<Messages> messages_;
 };
@@ -175,7 +175,8 @@ void TestCommands::dropOpensTheFirstPath() {
         w.dropEvent(&ev);
     };
     QList<QUrl> urls;
-    for (const QString& path : dropped) urls << QUrl::fromLocalFile(path);
+    for (const QString& path : dropped)
+        urls << QUrl::fromLocalFile(path);
     drop(urls);
     QCOMPARE(w.CurrentFolder, dir.path() + "/two");
     QCOMPARE(w.CurrentFile, dropped.first());
