@@ -10,12 +10,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/coolbar.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
 #include "app/quotedpath.h"
 #include "platform/instance/instance.h"
-#include "prefs/preferences_command.h"
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,7 +67,8 @@ void installBenchmarkProbes(zarvi::Form1& form) {
         return;
     }
     auto printed = std::make_shared<bool>(false);
-    zarvi::onEvent(form.CoolBar1, [printed, quit, &form](QEvent* e) {
+    QWidget* bands = form.findChild<QWidget*>(QStringLiteral("CoolBar1"));
+    zarvi::onEvent(bands, [printed, quit, &form](QEvent* e) {
         if (e->type() == QEvent::Paint && !*printed) {
             *printed = true;
             timespec ts{};
@@ -124,7 +123,6 @@ int main(int argc, char** argv) {
                      [&form](QSessionManager&) { form.Form_Unload(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
 
-    zarvi::prefs::installPreferences(form);
     installBenchmarkProbes(form);
     form.show();
     form.repaint();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/settings/settings.h"
@@ -21,16 +22,38 @@ QList<QWidget*> persistentControls(QWidget* root) {
     return controls;
 }
 
+namespace {
+constexpr const char* kDesign = "designValue";
+
+QVariant valueOf(QWidget* w) {
+    if (auto* check = qobject_cast<QCheckBox*>(w)) return check->isChecked();
+    if (auto* text = qobject_cast<QLineEdit*>(w)) return text->text();
+    return {};
+}
+
+QVariant designOf(QWidget* w) {
+    const QVariant design = w->property(kDesign);
+    return design.isValid() ? design : valueOf(w);
+}
+} // namespace
+
+void rememberDesignValues(QWidget* root) {
+    for (QWidget* w : persistentControls(root))
+        w->setProperty(kDesign, valueOf(w));
+}
+
 void loadControls(QWidget* root, const QString& section) {
     for (QWidget* w : persistentControls(root)) {
         const QString key = w->objectName();
+        const QVariant design = designOf(w);
         if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            check->setChecked(settings::readBool(section, key, check->isChecked()));
+            check->setChecked(settings::readBool(section, key, design.toBool()));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            const long long index = settings::readNumber(section, key, combo->currentIndex());
-            if (index >= 0 && index < combo->count()) combo->setCurrentIndex(int(index));
+            // A list opens on its first item unless another position is stored.
+            const long long index = settings::readNumber(section, key, 0);
+            combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : 0);
         } else if (auto* text = qobject_cast<QLineEdit*>(w)) {
-            text->setText(settings::read(section, key, text->text()));
+            text->setText(settings::read(section, key, design.toString()));
         }
     }
 }

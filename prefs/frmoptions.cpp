@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "app/messages.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/folder_entry.h"
 #include "prefs/control_settings.h"
@@ -21,22 +20,22 @@ namespace {
 constexpr const char* kSection = "Options";
 } // namespace
 
-FrmOptions::FrmOptions(bool alwaysOnTop, QWidget* parent, const QString& program)
+FrmOptions::FrmOptions(QWidget* parent, const QString& program)
     : QDialog(parent),
       program_(program.isEmpty() ? QCoreApplication::applicationFilePath() : program) {
     setObjectName("frmOptions");
     buildPages();
+    rememberDesignValues(this);
     // The dialog sees every key before its controls do.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     connect(tbsOptions, &QTabWidget::currentChanged, this, &FrmOptions::tbsOptions_Click);
-    setWindowFlag(Qt::WindowStaysOnTopHint, alwaysOnTop);
-    Form_Load();
 }
 
-void FrmOptions::Form_Load() {
+void FrmOptions::Form_Load(bool alwaysOnTop) {
     setWindowTitle(QString::fromLatin1(settings::kApplication) + " - Preferences");
+    setWindowFlag(Qt::WindowStaysOnTopHint, alwaysOnTop);
     Startup->clear();
     Startup->addItems({"Nothing", "Browse last folder", "Open files"});
     loadControls(this, kSection);
@@ -92,7 +91,7 @@ bool FrmOptions::ImageDelay_Validate() {
     validating_ = true;
     tbsOptions->setCurrentIndex(0);
     ImageDelay->setFocus(Qt::OtherFocusReason);
-    warn(this, "Invalid field.");
+    Q_EMIT warning("Invalid field.");
     ImageDelay->setFocus(Qt::OtherFocusReason);
     ImageDelay->selectAll();
     validating_ = false;
@@ -104,7 +103,7 @@ bool FrmOptions::cmdApply_Click() {
     if (!ImageDelay_Validate()) return false;
     if (CheckShellExt->isChecked()) {
         if (!shell::installFolderEntry(program_))
-            warn(this, "An error as occured while trying to write on the registry.");
+            Q_EMIT warning("An error as occured while trying to write on the registry.");
     } else {
         shell::removeFolderEntry(); // a failure shows at the next opening: the box is checked
     }

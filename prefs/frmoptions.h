@@ -18,12 +18,12 @@ namespace zarvi::prefs {
 class FrmOptions : public QDialog {
     Q_OBJECT
 public:
-    // `alwaysOnTop`: the main window's "Always on Top" state, which the dialog then keeps too.
     // `program`: the program the folder entry starts (the running one by default).
-    explicit FrmOptions(bool alwaysOnTop, QWidget* parent = nullptr,
-                        const QString& program = QString());
+    explicit FrmOptions(QWidget* parent = nullptr, const QString& program = QString());
 
-    void Form_Load();
+    // Loads every control anew from the settings and opens on the first page; the dialog stays
+    // on top of other windows when `alwaysOnTop` (the main window's "Always on Top") is on.
+    void Form_Load(bool alwaysOnTop);
     void tbsOptions_Click();
     // Ctrl+Tab (Ctrl alone) selects the next tab, the first after the last. True when handled.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers shift);
@@ -44,6 +44,8 @@ Q_SIGNALS:
     void sliderSizeChosen(bool small);
     // After the settings are stored: the accepted extensions are to be read again.
     void extensionsChanged();
+    // A message for the user, shown at once in a box with the warning icon.
+    void warning(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -13,36 +13,35 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/coolbar.h"
-#include "app/form1.h"
+#include "app/browsingcontext.h"
 #include "platform/shell/folder_default.h"
 #include "platform/shell/folder_entry.h"
 #include "platform/shell/xdg_dirs.h"
 #include "prefs/frmoptions.h"
-#include "prefs/preferences_command.h"
 #include "tests/app/apptesting.h"
 
 using namespace zarvi;
 using prefs::FrmOptions;
+using zarvi::testing::action;
 using zarvi::testing::FreshSettings;
+using zarvi::testing::listFolder;
 using zarvi::testing::Messages;
+using zarvi::testing::named;
+using zarvi::testing::press;
 
 namespace {
 
-// The main window with the menu command installed, and the dialog it opened.
+// The main window, and the preferences dialog that its View menu opens.
 struct Opened {
     Form1 form{QString()};
     QPointer<FrmOptions> dialog;
-    Opened() { prefs::installPreferences(form); }
     FrmOptions* open() {
-        form.mnuOptions->trigger();
-        // A dialog closed a moment ago may still wait for its deletion.
-        dialog = nullptr;
-        for (FrmOptions* d : form.findChildren<FrmOptions*>())
-            if (d->isVisible()) dialog = d;
-        if (dialog && !QTest::qWaitForWindowActive(dialog)) return nullptr;
+        action(form, "mnuOptions")->trigger();
+        dialog = form.findChild<FrmOptions*>();
+        if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowActive(dialog)) return nullptr;
         return dialog;
     }
+    bool closed() const { return !dialog || !dialog->isVisible(); }
     template <typename T> T* control(const char* name) const {
         return dialog ? dialog->findChild<T*>(name) : nullptr;
     }
@@ -53,8 +52,9 @@ struct Opened {
 };
 
 bool toolbarFlat(const Form1& form) {
-    for (QAction* a : form.Toolbar1->actions())
-        if (auto* b = qobject_cast<QToolButton*>(form.Toolbar1->widgetForAction(a)))
+    QToolBar* toolbar = named(form).Toolbar1;
+    for (QAction* a : toolbar->actions())
+        if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
             if (!b->autoRaise()) return false;
     return true;
 }
@@ -147,6 +147,13 @@ void TestPrefs::firstOpeningShowsDesignValuesAndOkStoresThem() {
     Opened o;
     o.form.show();
     o.form.mnuAlwaysOnTop_Click();
+    // What a cancelled opening showed is gone at the next one.
+    QVERIFY(o.open());
+    o.check("WAV")->setChecked(false);
+    o.control<QComboBox>("Startup")->setCurrentIndex(2);
+    o.control<QLineEdit>("ImageDelay")->setText("100");
+    o.click("cmdCancel");
+    QTRY_VERIFY(o.closed());
     QVERIFY(o.open());
     QCOMPARE(o.dialog->windowTitle(), QString("Zarvi - Preferences"));
     QVERIFY(o.dialog->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -166,7 +173,7 @@ void TestPrefs::firstOpeningShowsDesignValuesAndOkStoresThem() {
         QCOMPARE(shown(control), value);
     }
     o.click("cmdOK");
-    QTRY_VERIFY(!o.dialog);
+    QTRY_VERIFY(o.closed());
     QStringList names;
     for (const auto& [name, value] : kDesign) {
         names << name;
@@ -269,7 +276,7 @@ void TestPrefs::invalidDelayBlocksOkButNotCancel() {
     // Cancel stays within reach of an invalid delay.
     o.control<QPushButton>("cmdCancel")->setFocus();
     o.click("cmdCancel");
-    QTRY_VERIFY(!o.dialog);
+    QTRY_VERIFY(o.closed());
     QTest::qWait(20);
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY(fresh.keys("Options").isEmpty());
@@ -304,20 +311,19 @@ void TestPrefs::uncheckedTypeLeavesTheListUntilTheNextListing() {
     QTemporaryDir dir;
     makeFiles(dir.path(), {"a.wav", "b.mp3"});
     Opened o;
-    o.form.setPressed("autoplay", false);
+    press(o.form, "autoplay", false);
     o.form.GetExtensions();
-    o.form.CurrentFolder = dir.path();
-    o.form.Lista();
+    listFolder(o.form, dir.path());
     const QStringList listed{dir.path() + "/a.wav", dir.path() + "/b.mp3"};
-    QCOMPARE(o.form.FileList, listed);
+    QCOMPARE(o.form.context()->FileList(), listed);
     QVERIFY(o.open());
     o.check("WAV")->setChecked(false);
     o.click("cmdOK");
     QCOMPARE(settings::read("Options", "Wav"), QString("0"));
-    QVERIFY(!o.form.ExtensionList.contains("wav"));
-    QCOMPARE(o.form.FileList, listed);
-    o.form.Lista();
-    QCOMPARE(o.form.FileList, QStringList{dir.path() + "/b.mp3"});
+    QVERIFY(!o.form.context()->ExtensionList().contains("wav"));
+    QCOMPARE(o.form.context()->FileList(), listed);
+    listFolder(o.form, dir.path());
+    QCOMPARE(o.form.context()->FileList(), QStringList{dir.path() + "/b.mp3"});
 }
 
 void TestPrefs::displaySettingsApplyAtOnce() {
@@ -334,8 +340,8 @@ void TestPrefs::displaySettingsApplyAtOnce() {
     o.click("cmdApply");
     QCOMPARE(flatChanges.size(), 1);
     QVERIFY(!toolbarFlat(o.form));
-    QVERIFY(o.form.CoolBar1->bandBorders());
-    QCOMPARE(o.form.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY(named(o.form).CoolBar1->bandBorders());
+    QCOMPARE(named(o.form).Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(settings::read("Options", "FlatButtons"), QString("0"));
     // Unchanged since the Apply that stored it: the toolbar is left alone.
     o.form.FlatButtons(true);
@@ -345,10 +351,10 @@ void TestPrefs::displaySettingsApplyAtOnce() {
     // Cancel after an Apply keeps what Apply stored, and stores nothing of its own.
     o.check("Labels")->setChecked(false);
     o.click("cmdCancel");
-    QTRY_VERIFY(!o.dialog);
+    QTRY_VERIFY(o.closed());
     QCOMPARE(settings::read("Options", "Labels"), QString("1"));
     QCOMPARE(settings::read("Options", "BandBorders"), QString("1"));
-    QCOMPARE(o.form.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(named(o.form).Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     // Neither the close box nor Esc stores anything.
     for (bool closeBox : {true, false}) {
         QVERIFY(o.open());
@@ -357,7 +363,7 @@ void TestPrefs::displaySettingsApplyAtOnce() {
             o.dialog->close();
         else
             QTest::keyClick(o.check("Labels"), Qt::Key_Escape);
-        QTRY_VERIFY(!o.dialog);
+        QTRY_VERIFY(o.closed());
         QCOMPARE(settings::read("Options", "Labels"), QString("1"));
     }
     QVERIFY(messages.texts.isEmpty());
@@ -409,7 +415,7 @@ void TestPrefs::shellIntegrationWriteFailure() {
     QCOMPARE(messages.icons.first(), QMessageBox::Warning);
     // The other steps still ran.
     QCOMPARE(settings::read("Options", "Labels"), QString("1"));
-    QCOMPARE(o.form.Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(named(o.form).Toolbar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(shell::userFolderDefault(), QString());
     QVERIFY(o.open());
     QVERIFY(!o.check("CheckShellExt")->isChecked());
