@@ -42,6 +42,12 @@ struct Opened {
         return dialog;
     }
     bool closed() const { return !dialog || !dialog->isVisible(); }
+    // The delay box, with the focus in it.
+    QLineEdit* focusedDelay() const {
+        auto* delay = control<QLineEdit>("ImageDelay");
+        delay->setFocus();
+        return QTest::qWaitFor([delay] { return delay->hasFocus(); }) ? delay : nullptr;
+    }
     template <typename T> T* control(const char* name) const {
         return dialog ? dialog->findChild<T*>(name) : nullptr;
     }
@@ -241,9 +247,8 @@ void TestPrefs::imageDelayInputs() {
     Messages messages;
     Opened o;
     QVERIFY(o.open());
-    auto* delay = o.control<QLineEdit>("ImageDelay");
-    delay->setFocus();
-    QTRY_VERIFY(delay->hasFocus());
+    QLineEdit* delay = o.focusedDelay();
+    QVERIFY(delay);
     delay->setText(typed);
     o.control<QComboBox>("Startup")->setFocus(); // the focus leaves the box
     if (after.isEmpty()) {
@@ -264,9 +269,8 @@ void TestPrefs::invalidDelayBlocksOkButNotCancel() {
     Messages messages;
     Opened o;
     QVERIFY(o.open());
-    auto* delay = o.control<QLineEdit>("ImageDelay");
-    delay->setFocus();
-    QTRY_VERIFY(delay->hasFocus());
+    QLineEdit* delay = o.focusedDelay();
+    QVERIFY(delay);
     delay->setText("abc");
     // Enter in the box presses OK without the box losing the focus.
     QTest::keyClick(delay, Qt::Key_Return);
