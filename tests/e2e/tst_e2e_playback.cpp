@@ -142,7 +142,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(w->context()->CurrentIndex(), 0, 5000);
         QVERIFY2(shown.elapsed() >= 400, qPrintable(QString::number(shown.elapsed())));
         QVERIFY(!named(*w).frmImage->isVisible());
-        QTest::qWait(300);
+        // The wrapped-to file is heard for a while (a loaded machine starts it late).
+        const auto wrapHeard = [&capture] {
+            const QVector<ToneRun> heard = tones(capture.runs());
+            return !heard.isEmpty() && near(heard.last().hz, 440) && heard.size() >= 4;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(wrapHeard(), 3000);
         w.reset();
 
         const QVector<ToneRun> runs = capture.runs();
@@ -387,9 +392,10 @@ private Q_SLOTS:
                                          mci::errorString(mci::err::kInvalidDeviceName));
         QCOMPARE(named(*w).lblSize->text(), QStringLiteral("2.0Kb"));
 
-        // a file gone since the listing shows no size, rather than the last file's
-        QVERIFY(QFile::remove(bad + "/broken.wav"));
-        w->context()->setCurrentIndex(1);
+        // a file gone since the listing shows no size, rather than the last file's (a
+        // picture: a device that fails to open clears the labels anyway)
+        QVERIFY(QFile::remove(bad + "/broken.bmp"));
+        w->context()->setCurrentIndex(0);
         w->Suona();
         QCOMPARE(named(*w).lblSize->text(), QString());
         QCOMPARE(named(*w).lblSize->toolTip(), QString());
