@@ -142,12 +142,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(w->context()->CurrentIndex(), 0, 5000);
         QVERIFY2(shown.elapsed() >= 400, qPrintable(QString::number(shown.elapsed())));
         QVERIFY(!named(*w).frmImage->isVisible());
-        // The wrapped-to file is heard for a while (a loaded machine starts it late).
-        const auto wrapHeard = [&capture] {
-            const QVector<ToneRun> heard = tones(capture.runs());
-            return !heard.isEmpty() && near(heard.last().hz, 440) && heard.size() >= 4;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(wrapHeard(), 3000);
+        // The first file sounds again: keep it until the output has taken 400 ms more of it,
+        // however busy the machine (a fixed wait heard only 250 ms under load).
+        const int heardAtWrap = capture.heardMs();
+        QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() - heardAtWrap >= 400, 5000);
         w.reset();
 
         const QVector<ToneRun> runs = capture.runs();
