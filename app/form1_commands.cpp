@@ -12,6 +12,7 @@
 #include "app/coolbar.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
+#include "app/form1_folderbox.h"
 #include "app/imagebutton.h"
 #include "app/keymap.h"
 
@@ -51,6 +52,7 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
     const bool folderBox = focusOnFolderBox();
     switch (CodiceTasto) {
     case kKeyEnter:
+        if (folderBox && openTypedFolder(*this)) break;
         mnuPlay_Click();
         break;
     case kKeyPause:

@@ -69,26 +69,22 @@ void connectFolderBox(Form1& form) {
     QObject::connect(
         box, &QComboBox::activated, &form, [&form] { form.cmbFolder_Click(); },
         Qt::QueuedConnection); // the listing rebuilds the box that sent it
+    // Inline completion would put a path the user did not type in the box (the first item that
+    // starts with the typed text, in any case), which the typing pause would then open.
+    box->setCompleter(nullptr);
     if (QLineEdit* edit = box->lineEdit()) {
-        // A typed path is opened once typing pauses (or at Enter), not at every key: with the
-        // sub-folders included, each prefix of an absolute path ("/", "/home") would otherwise
-        // be listed with the whole tree below it.
+        // A typed or pasted path is opened once typing pauses (or at Enter), not at every key:
+        // with the sub-folders included, each prefix of an absolute path ("/", "/home") would
+        // otherwise be listed with the whole tree below it. The keys themselves reach the
+        // combo box, which hands them to its line edit past any event filter, so the pause
+        // follows the edits, not the key releases.
         auto* typingPause = new QTimer(edit);
         typingPause->setSingleShot(true);
         typingPause->setInterval(kTypingPauseMs);
         QObject::connect(typingPause, &QTimer::timeout, &form, [&form] { form.cmbFolder_Click(); });
-        onEvent(edit, [&form, edit, typingPause](QEvent* e) {
+        QObject::connect(edit, &QLineEdit::textEdited, typingPause, qOverload<>(&QTimer::start));
+        onEvent(edit, [&form, edit](QEvent* e) {
             switch (e->type()) {
-            case QEvent::KeyRelease: {
-                const int key = static_cast<QKeyEvent*>(e)->key();
-                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    typingPause->stop();
-                    form.cmbFolder_Click();
-                } else {
-                    typingPause->start();
-                }
-                return false;
-            }
             case QEvent::DragEnter:
             case QEvent::DragMove: {
                 auto* drag = static_cast<QDragMoveEvent*>(e);
@@ -114,9 +110,14 @@ void connectFolderBox(Form1& form) {
 
 void Form1::cmbFolder_DropDown() {
     if (cmbFolder->count() == 0) {
+        // The first item added would become the current one and its text the box's: the
+        // box keeps what it showed, since nothing is listed until a drive is chosen.
+        const QString text = cmbFolder->currentText();
         for (const shell::Mount& mount : shell::mountPoints())
             cmbFolder->addItem(imageList2Icon(driveIconKey(mount.type, QStringLiteral("drive"))),
                                mount.root);
+        cmbFolder->setCurrentIndex(-1);
+        cmbFolder->setEditText(text);
         return;
     }
     if (cmbFolder->count() != 1) return;
@@ -163,6 +164,17 @@ void Form1::cmbFolder_Click() {
     }
     if (info.isDir()) NewFileOrFolder(text);
     LastChosenFolder = cmbFolder->currentText();
+}
+
+bool openTypedFolder(Form1& form) {
+    const QString text = form.cmbFolder->currentText();
+    if (text.trimmed().isEmpty() || !QFileInfo(text).isDir()) return false;
+    if (!form.CurrentFolder.isEmpty() && catalogue::withoutTrailingSlash(text) ==
+                                             catalogue::withoutTrailingSlash(form.CurrentFolder))
+        return false;
+    form.NewFileOrFolder(text);
+    form.LastChosenFolder = form.cmbFolder->currentText();
+    return true;
 }
 
 void Form1::cmbFolder_OLEDragDrop(const QString& text) {

@@ -1,7 +1,9 @@
 // Listing, moving through the list, the folder box and the recent folders, through the main
 // window as the user meets them.
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "app/messages.h"
+#include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "tests/catalogue/tree.h"
 
@@ -362,9 +365,16 @@ private Q_SLOTS:
     }
 
     void folderBoxDropDown() {
-        w->cmbFolder_DropDown(); // nothing listed yet: the mount points, the root first
-        QVERIFY(w->cmbFolder->count() >= 1);
-        QCOMPARE(w->cmbFolder->itemText(0), QString("/"));
+        // Nothing listed yet: the mount points, the root first. Closing the list with Esc
+        // leaves the box as empty as before, since nothing is listed.
+        QComboBox* box = w->cmbFolder;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QTRY_VERIFY(box->view()->isVisible());
+        QVERIFY(box->count() >= 1);
+        QCOMPARE(box->itemText(0), QString("/"));
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentText(), QString());
 
         QTemporaryDir dir;
         makeTree(dir.path(), {"a.wav", "zeta/x.wav", "CDS/", "Alpha/deeper/y.wav", "beta/n.txt"});
@@ -381,36 +391,74 @@ private Q_SLOTS:
         QCOMPARE(w->cmbFolder->count(), 5);
     }
 
+    // Keys as the platform delivers them: to the window, which hands them to the control with
+    // the focus (the folder box, not its line edit).
+    void typeIntoWindow(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(w->windowHandle(), c.toLatin1());
+    }
+    void replaceFolderBoxText(const QString& text) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoWindow(text);
+    }
+    QString deviceMode() {
+        QString mode;
+        zarvi::mci::send("status dede mode", &mode, 128);
+        return mode;
+    }
+
+    void typedAndPastedPathsOpenAfterThePause() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"sub/s.wav", "subway/w.wav", "other/o.wav", "file.wav"});
+        QFile playable(dir.path() + "/a.wav");
+        QVERIFY(playable.open(QIODevice::WriteOnly));
+        playable.write(silentWave());
+        playable.close();
+        list(dir.path());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->cmbFolder->setFocus();
+        QTRY_VERIFY(w->focusOnFolderBox());
+        w->cmbFolder_DropDown(); // the sub-folders are items now: typing a prefix stays a prefix
+        w->cmbFolder->hidePopup();
+
+        // The folders named by the text on the way are not listed; the pause opens the last.
+        replaceFolderBoxText(dir.path() + "/sub");
+        QCOMPARE(w->cmbFolder->currentText(), dir.path() + "/sub");
+        QCOMPARE(w->CurrentFolder, dir.path());
+        QTRY_COMPARE(w->CurrentFolder, dir.path() + "/sub");
+        QCOMPARE(w->CurrentFile, dir.path() + "/sub/s.wav");
+        QCOMPARE(w->cmbFolder->currentText(), dir.path() + "/sub");
+
+        // A pasted path opens the same way.
+        QApplication::clipboard()->setText(dir.path() + "/other");
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->cmbFolder->currentText(), dir.path() + "/other");
+        QTRY_COMPARE(w->CurrentFolder, dir.path() + "/other");
+
+        // Neither a file's path nor the start of a folder's name is opened (nor completed to
+        // a folder's name), however long the pause.
+        for (const QString& typed : {dir.path() + "/file.wav", dir.path() + "/oth"}) {
+            replaceFolderBoxText(typed);
+            QTest::qWait(1000);
+            QCOMPARE(w->cmbFolder->currentText(), typed);
+            QCOMPARE(w->CurrentFolder, dir.path() + "/other");
+        }
+
+        // Enter opens a typed folder at once, and plays when the text is the folder listed.
+        replaceFolderBoxText(dir.path());
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QCOMPARE(w->CurrentFolder, dir.path());
+        QCOMPARE(w->CurrentFile, dir.path() + "/a.wav");
+        QVERIFY(deviceMode() != "playing");
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QCOMPARE(w->CurrentFolder, dir.path());
+        QCOMPARE(deviceMode(), QString("playing"));
+    }
+
     void typedAndDroppedPaths() {
         QTemporaryDir dir;
         makeTree(dir.path(), {"sub/s.wav", "file.wav"});
-        QLineEdit* edit = w->cmbFolder->lineEdit();
-        edit->setText(dir.path() + "/file.wa"); // a file is not opened
-        QTest::keyClick(edit, 'v');
-        QCOMPARE(edit->text(), dir.path() + "/file.wav");
-        QVERIFY(w->CurrentFolder.isEmpty());
-
-        // Typing navigates once it pauses on a text that names a folder; the folders named by
-        // the text on the way there are not listed.
-        const QString recentBefore = settings::read("Recent File List", "1");
-        edit->setText(dir.path());
-        edit->end(false);
-        QTest::keyClicks(edit, "/sub");
-        QCOMPARE(edit->text(), dir.path() + "/sub");
-        QVERIFY(w->CurrentFolder.isEmpty());
-        QTRY_COMPARE(w->CurrentFolder, dir.path() + "/sub");
-        QCOMPARE(edit->text(), dir.path() + "/sub"); // typing goes on after it
-        QCOMPARE(settings::read("Recent File List", "2"), recentBefore);
-        w->CurrentFolder.clear();
-        w->LastChosenFolder.clear();
-
-        // Enter opens the typed folder at once.
-        edit->setText(dir.path());
-        QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(w->CurrentFolder, dir.path());
-        w->CurrentFolder.clear();
-        w->LastChosenFolder.clear();
-
         w->cmbFolder_OLEDragDrop(dir.path() + "/sub");
         QCOMPARE(w->cmbFolder->currentText(), dir.path() + "/sub");
         QVERIFY(w->CurrentFolder.isEmpty()); // nothing is listed until a click or key release
