@@ -1,8 +1,10 @@
 // The commands of the main window: which ones follow the list, the keyboard map with and
 // without the focus in the folder box, always on top, and the standard error report.
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSlider>
 #include <QToolBar>
 #include <QtTest>
 
@@ -16,6 +18,9 @@ using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
 
 namespace {
+QWidget* toolbar1Button(const Form1& w, const QString& key) {
+    return w.Toolbar1->widgetForAction(w.toolbarButton(key));
+}
 bool enabled(QObject* o) {
     if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
     return static_cast<QWidget*>(o)->isEnabled();
@@ -24,7 +29,7 @@ bool enabled(QObject* o) {
 
 class TestCommands : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void init() {
         fresh_ = std::make_unique<FreshSettings>();
         messages_ = std::make_unique<Messages>();
@@ -38,10 +43,11 @@ class TestCommands : public QObject {
     void keyboardMap();
     void dropOpensTheFirstPath();
     void alwaysOnTop();
+    void screenReadersHearEveryControl();
     void errorReport_data();
     void errorReport();
 
-  private:
+private:
     std::unique_ptr<FreshSettings> fresh_;
     std::unique_ptr<Messages> messages_;
 };
@@ -175,13 +181,50 @@ void TestCommands::dropOpensTheFirstPath() {
         w.dropEvent(&ev);
     };
     QList<QUrl> urls;
-    for (const QString& path : dropped) urls << QUrl::fromLocalFile(path);
+    for (const QString& path : dropped)
+        urls << QUrl::fromLocalFile(path);
     drop(urls);
     QCOMPARE(w.CurrentFolder, dir.path() + "/two");
     QCOMPARE(w.CurrentFile, dropped.first());
     drop({QUrl::fromLocalFile(dir.path() + "/one")});
     QCOMPARE(w.CurrentFolder, dir.path() + "/one");
     QCOMPARE(w.CurrentFile, dir.path() + "/one/a.wav");
+}
+
+// What a screen reader gets through Qt's accessibility interfaces (the AT-SPI bridge reads
+// the same ones): a name for every control, and the check buttons' state.
+void TestCommands::screenReadersHearEveryControl() {
+    Form1 w{QString()};
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto name = [](QWidget* widget) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        return iface ? iface->text(QAccessible::Name) : QString("(no interface)");
+    };
+    int buttons = 0;
+    for (QToolBar* bar : {w.Toolbar1, w.Toolbar2})
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            QWidget* button = bar->widgetForAction(a);
+            QVERIFY(button);
+            QCOMPARE(name(button), a->toolTip());
+            ++buttons;
+        }
+    QCOMPARE(buttons, 17);
+    QCOMPARE(name(toolbar1Button(w, "loop")), QString("Loop Mode"));
+    QCOMPARE(name(toolbar1Button(w, "details")), QString("File Information"));
+    QCOMPARE(name(w.SliderTime), QString("Tracker"));
+    QCOMPARE(name(w.Slider1), QString("Files slider"));
+    QCOMPARE(name(w.ImgPrevious), QString("Previous"));
+    QCOMPARE(name(w.ImgNext), QString("Next"));
+
+    QAccessibleInterface* loop = QAccessible::queryAccessibleInterface(toolbar1Button(w, "loop"));
+    QVERIFY(loop->state().checkable);
+    w.setPressed("loop", true);
+    QVERIFY(loop->state().checked);
+    w.setPressed("loop", false);
+    QVERIFY(!loop->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(toolbar1Button(w, "open"))->state().checkable);
 }
 
 void TestCommands::alwaysOnTop() {
