@@ -340,6 +340,27 @@ private Q_SLOTS:
         QCOMPARE(settings::read("Recent File List", "1"), expected.at(4));
     }
 
+    // A very long path keeps the File menu narrow; the item still opens the whole path.
+    void longRecentFolderCaption() {
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        while (folder.size() < 1027)
+            folder += u'/' + QString(qMin<qsizetype>(200, 1027 - folder.size() - 1), u'd');
+        QCOMPARE(folder.size(), 1027);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(folderOf(dir, 1, "short/") + "/f00.wav", folder + "/x.wav"));
+        settings::write("Recent File List", "1", folder);
+        w->MRUAggiornaMenu();
+        QAction* item = w->MRUfolder.at(0);
+        QVERIFY(item->text().size() < 80);
+        QVERIFY(item->text().startsWith("&1 " + folder.left(20)));
+        QVERIFY(item->text().endsWith(folder.right(20)));
+        QVERIFY(w->mnuFile->sizeHint().width() < 800);
+        item->trigger();
+        QCOMPARE(w->CurrentFolder, folder);
+        QCOMPARE(w->CurrentFile, folder + "/x.wav");
+    }
+
     void emptyStoreShowsNoRecentItems() {
         QVERIFY(!w->MRUfolder.at(0)->isVisible());
         QVERIFY(!w->mnulinea->isVisible());
