@@ -12,7 +12,7 @@ using zarvi::testing::Messages;
 
 class TestStartup : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void firstRunWritesExactlyTheShutdownKeys();
     void secondRunRestoresWidthAndBandRows();
     void maximisedShutdownKeepsGeometry();
@@ -197,8 +197,8 @@ void TestStartup::unreadableSettingsFileIsKeptAside() {
     }
     QCOMPARE(messages.texts.size(), 1);
     QCOMPARE(messages.icons.first(), QMessageBox::Warning);
-    const QStringList aside = QDir(QFileInfo(fresh.file()).path())
-                                  .entryList({"Zarvi.conf.unreadable-*"}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(fresh.file()).path()).entryList({"Zarvi.conf.unreadable-*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
     QFile kept(QFileInfo(fresh.file()).path() + "/" + aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));

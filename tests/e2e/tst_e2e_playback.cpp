@@ -373,7 +373,8 @@ private Q_SLOTS:
         auto w = start(dir_.filePath("two"));
         QTRY_COMPARE(w->CurrentFile, dir_.filePath("two") + "/b.wav"); // played on, in real time
         int told = 0;
-        for (const QString& m : messages_) told += m.contains("sound output") ? 1 : 0;
+        for (const QString& m : messages_)
+            told += m.contains("sound output") ? 1 : 0;
         QCOMPARE(told, 1);
         w->close();
     }
