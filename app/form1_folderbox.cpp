@@ -1,7 +1,5 @@
 // The folder chooser: the folder box with its drives, the current folder and its sub-folders,
 // typed and dropped paths; the folder picker; and "Up one level".
-#include "app/form1_folderbox.h"
-
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,35 +53,41 @@ QString droppedText(const QMimeData* data) {
 
 } // namespace
 
-void connectFolderBox(Form1& form) {
-    QComboBox* box = form.cmbFolder;
+void Form1::connectFolderBox() {
+    QComboBox* box = cmbFolder;
     box->setItemDelegate(new IndentDelegate(box));
+    // A typed or pasted path is opened once typing pauses (or at Enter), not at every key: with
+    // the sub-folders included, each prefix of an absolute path ("/", "/home") would otherwise
+    // be listed with the whole tree below it. Every edit and every key released in the box
+    // starts the pause again. The keys reach the combo box itself, which hands them to its line
+    // edit past any event filter, so they are watched here on the box.
+    auto* typingPause = new QTimer(box);
+    typingPause->setSingleShot(true);
+    typingPause->setInterval(kTypingPauseMs);
+    QObject::connect(typingPause, &QTimer::timeout, this, [this] { cmbFolder_Click(); });
     // The drop-down is noticed before the box opens its list, so the list it opens is full.
-    onEvent(box, [&form](QEvent* e) {
+    onEvent(box, [this, typingPause](QEvent* e) {
         if ((e->type() == QEvent::MouseButtonPress &&
              static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) ||
             (e->type() == QEvent::KeyPress && opensList(static_cast<QKeyEvent*>(e))))
-            form.cmbFolder_DropDown();
+            cmbFolder_DropDown();
+        if (e->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            // Enter has already opened the typed folder, or played, when it went down.
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) typingPause->start();
+        }
         return false;
     });
     QObject::connect(
-        box, &QComboBox::activated, &form, [&form] { form.cmbFolder_Click(); },
+        box, &QComboBox::activated, this, [this] { cmbFolder_Click(); },
         Qt::QueuedConnection); // the listing rebuilds the box that sent it
     // Inline completion would put a path the user did not type in the box (the first item that
     // starts with the typed text, in any case), which the typing pause would then open.
     box->setCompleter(nullptr);
     if (QLineEdit* edit = box->lineEdit()) {
-        // A typed or pasted path is opened once typing pauses (or at Enter), not at every key:
-        // with the sub-folders included, each prefix of an absolute path ("/", "/home") would
-        // otherwise be listed with the whole tree below it. The keys themselves reach the
-        // combo box, which hands them to its line edit past any event filter, so the pause
-        // follows the edits, not the key releases.
-        auto* typingPause = new QTimer(edit);
-        typingPause->setSingleShot(true);
-        typingPause->setInterval(kTypingPauseMs);
-        QObject::connect(typingPause, &QTimer::timeout, &form, [&form] { form.cmbFolder_Click(); });
+        // Pasting with the mouse edits without a key.
         QObject::connect(edit, &QLineEdit::textEdited, typingPause, qOverload<>(&QTimer::start));
-        onEvent(edit, [&form, edit](QEvent* e) {
+        onEvent(edit, [this, edit](QEvent* e) {
             switch (e->type()) {
             case QEvent::DragEnter:
             case QEvent::DragMove: {
@@ -97,7 +101,7 @@ void connectFolderBox(Form1& form) {
                 const QString text = droppedText(drop->mimeData());
                 if (text.isEmpty()) return false;
                 drop->acceptProposedAction();
-                form.cmbFolder_OLEDragDrop(text);
+                cmbFolder_OLEDragDrop(text);
                 edit->setFocus();
                 return true;
             }
@@ -131,9 +135,9 @@ void Form1::cmbFolder_DropDown() {
 }
 
 void Form1::CercaSubDirAPI() {
-    CurrentFolder = catalogue::withoutTrailingSlash(CurrentFolder);
+    context_->setCurrentFolder(catalogue::withoutTrailingSlash(CurrentFolder()));
     const QIcon folder = imageList2Icon(QStringLiteral("folder"));
-    for (const QString& path : catalogue::subFolders(CurrentFolder)) {
+    for (const QString& path : catalogue::subFolders(CurrentFolder())) {
         cmbFolder->addItem(folder, path);
         cmbFolder->setItemData(cmbFolder->count() - 1, 1, kIndentRole);
     }
@@ -143,7 +147,7 @@ void Form1::ScanSubDir() {
     const QIcon media = imageList2Icon(QStringLiteral("mediafolder"));
     const int count = cmbFolder->count();
     for (int i = 1; i < count; ++i)
-        if (catalogue::holdsMatch(cmbFolder->itemText(i), ExtensionList))
+        if (catalogue::holdsMatch(cmbFolder->itemText(i), ExtensionList()))
             cmbFolder->setItemIcon(i, media);
 }
 
@@ -154,8 +158,8 @@ void Form1::cmbFolder_Click() {
     if (text == LastChosenFolder) return;
     // The folder listed now, whichever way it was opened, is not listed again by a key that
     // left its text as it was (Home, End, the arrows).
-    if (!CurrentFolder.isEmpty() &&
-        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder))
+    if (!CurrentFolder().isEmpty() &&
+        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder()))
         return;
     const QFileInfo info(text);
     if (!info.exists()) {
@@ -166,14 +170,14 @@ void Form1::cmbFolder_Click() {
     LastChosenFolder = cmbFolder->currentText();
 }
 
-bool openTypedFolder(Form1& form) {
-    const QString text = form.cmbFolder->currentText();
+bool Form1::cmbFolder_Enter() {
+    const QString text = cmbFolder->currentText();
     if (text.trimmed().isEmpty() || !QFileInfo(text).isDir()) return false;
-    if (!form.CurrentFolder.isEmpty() && catalogue::withoutTrailingSlash(text) ==
-                                             catalogue::withoutTrailingSlash(form.CurrentFolder))
+    if (!CurrentFolder().isEmpty() &&
+        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder()))
         return false;
-    form.NewFileOrFolder(text);
-    form.LastChosenFolder = form.cmbFolder->currentText();
+    NewFileOrFolder(text);
+    LastChosenFolder = cmbFolder->currentText();
     return true;
 }
 
@@ -182,16 +186,16 @@ void Form1::cmbFolder_OLEDragDrop(const QString& text) {
 }
 
 void Form1::mnuOpenFolder_Click() {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder."), CurrentFolder);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Select a folder."), CurrentFolder());
     if (!chosen.isEmpty()) NewFileOrFolder(chosen);
 }
 
 void Form1::mnuUpOneLevel_Click() {
     // The parent of /music is "/", which lists the root; the root itself has no parent.
-    const QString parent = catalogue::parentFolder(CurrentFolder);
-    if (parent.isEmpty() || parent == CurrentFolder) return;
-    CurrentFolder = parent;
+    const QString parent = catalogue::parentFolder(CurrentFolder());
+    if (parent.isEmpty() || parent == CurrentFolder()) return;
+    context_->setCurrentFolder(parent);
     Lista();
     Suona();
 }

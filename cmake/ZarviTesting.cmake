@@ -2,7 +2,9 @@
 # Builds a Qt Test executable under build/tests and registers it with CTest. Every test runs
 # headless with its own XDG folders, so no test reads or writes the user's real settings; the
 # folders are emptied before each run (the fixture NAME.home), so nothing a failed run left
-# behind (a socket, a settings file) reaches the next one. WITHOUT_GLIB_TOO registers a second
+# behind (a socket, a settings file) reaches the next one. GStreamer's plugin registry, a cache
+# of the installed plugins that it checks against their files at every start, is kept outside
+# the homes and shared: rebuilt per test it costs seconds of plugin scanning each time. WITHOUT_GLIB_TOO registers a second
 # run, NAME_noglib, under Qt's own event dispatcher (QT_NO_GLIB=1), where no GLib main
 # context runs behind Qt's back.
 function(zarvi_add_test name)
@@ -30,5 +32,5 @@ function(zarvi_register_test test executable timeout env)
   add_test(NAME ${test} COMMAND ${executable} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${test}.home TIMEOUT ${timeout}
     ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;HOME=${home};ZARVI_AUDIO_SINK=fakesink sync=true;ZARVI_VIDEO_SINK=fakesink sync=true;ZARVI_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZARVI_BUILD_DIR=${CMAKE_BINARY_DIR};${env}")
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;HOME=${home};ZARVI_AUDIO_SINK=fakesink sync=true;ZARVI_VIDEO_SINK=fakesink sync=true;ZARVI_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZARVI_BUILD_DIR=${CMAKE_BINARY_DIR};GST_REGISTRY_1_0=${CMAKE_BINARY_DIR}/gst-registry.bin;${env}")
 endfunction()

@@ -282,7 +282,13 @@ bool Player::waitWhilePlaying(std::int64_t maxMs) {
         checkStall(); // Qt's timers do not run here
         // Nor does the event loop: while a video shows, one round of it here lets the window
         // take its frames and reach the screen, so that a waiting play shows its pictures.
-        if (window_) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Input waits, and a wait reached from inside that round runs no round of its own.
+        static bool inRound = false; // of any player: the rounds are the UI thread's
+        if (window_ && !inRound) {
+            inRound = true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            inRound = false;
+        }
     }
     return true;
 }
