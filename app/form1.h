@@ -111,6 +111,7 @@ private:
 
     // ---- start-up ----
     void Form_Load();
+    void waitUntilExposed(); // until the window manager has framed the shown window
     void Apri();
 
     // ---- keys, buttons ----
