@@ -41,13 +41,8 @@ void setCommandEnabled(QObject* command, bool enable) {
 }
 
 void markUnbuiltCommands(Form1& f) {
-    // File operations, details, Send To, launchers, preferences and the about box.
-    const QVector<QObject*> unbuilt{f.mnuCopyFile,
-                                    f.mnuMove,
-                                    f.mnuDelete,
-                                    f.mnuRename,
-                                    f.mnuCopy,
-                                    f.mnuCurrent,
+    // Send To, launchers, preferences and the about box.
+    const QVector<QObject*> unbuilt{f.mnuCurrent,
                                     f.mnuExplore,
                                     f.mnuOptions,
                                     f.mnuS->menuAction(),
@@ -57,10 +52,7 @@ void markUnbuiltCommands(Form1& f) {
                                     f.mnuMixer,
                                     f.mnuWeb,
                                     f.mnuAbout,
-                                    f.toolbarButton("copyto"),
-                                    f.toolbarButton("moveto"),
                                     f.toolbarButton("showfolder"),
-                                    f.toolbarButton("details"),
                                     f.toolbarButton("mixer"),
                                     f.toolbarButton("about"),
                                     f.toolbarButton("web")};

@@ -23,6 +23,7 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
     connectCommands();
     connectCatalogue();
     connectPlayback();
+    connectFileOps();
     // Design width: the toolbar fits in its band.
     resize(std::max(CoolBar1->sizeHint().width(), Toolbar1->sizeHint().width() + 16), height());
     settings::setProblemReporter([this](const QString& problem) { warn(this, problem); });

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
+
+#include "fileops/undo.h"
 
 class QAction;
 class QComboBox;
@@ -111,6 +114,17 @@ public:
     void mnuAutoPlay_Click();
     void ShowImage();
     void Timer1_Timer();
+    // ---- file details and file operations (form1_fileops.cpp) ----
+    void GetDetails();
+    void SalvaConNome();
+    void Muovi();
+    void RinominaInizio();
+    void Rinomina(const QString& NuovoNome);
+    void Cancella(bool Cestino);
+    void mnuCopy_Click();
+    void mnuUndo_Click();
+    QAction* mnuUndo = nullptr; // "&Undo", first item of the Edit menu
+
     // the second instance's hand-over (reads "Open", opens it, removes it)
     void takeHandOver();
 
@@ -181,6 +195,10 @@ private:
     void connectLayout();    // form1_layout.cpp
     void connectCatalogue(); // catalogue glue
     void connectPlayback();  // playback glue
+    void connectFileOps();   // form1_fileops.cpp
+    std::optional<QString> askTarget(const QString& key, const QString& title);
+    bool transfer(const QString& target, bool move); // false when cancelled or failed
+    void remember(const fileops::UndoRecord& record);
     void SnapToEdges();
     bool handlePlaybackEvent(QEvent* e); // notify messages, hand-over wake-up (playback glue)
 
@@ -195,6 +213,7 @@ private:
     bool initialised_ = false;
     QHash<QString, QAction*> toolbar1Buttons_;
     QHash<QString, QAction*> toolbar2Buttons_;
+    fileops::UndoRecord lastUndo_;
 };
 
 } // namespace zarvi

@@ -73,7 +73,7 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
         if (!folderBox) mnuStartList_Click();
         break;
     case kKeyDelete:
-        // Deleting files arrives with the file operations; until then the key does nothing.
+        if (!folderBox) Cancella(!(Shiftato & kShiftBit));
         break;
     default:
         break;

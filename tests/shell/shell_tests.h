@@ -4,7 +4,7 @@
 
 class TestMounts : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void parsesTypicalDesktop();
     void rootFirstAndOverMounts();
     void skipsMalformedLines();
@@ -14,11 +14,36 @@ class TestMounts : public QObject {
 
 class TestFileFacts : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void factsOfFileAndFolder();
     void readOnlyAndMissing();
     void typeNames();
     void displayNames_data();
     void displayNames();
     void errorTexts();
+};
+
+class TestFileOps : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void copyKeepsBytesModeAndTime();
+    void refusalsAndReplacing_data();
+    void refusalsAndReplacing();
+    void moveWithinOneFileSystemIsOneRename();
+    void moveAcrossFileSystems();
+    void failuresLeaveSourceWhole_data();
+    void failuresLeaveSourceWhole();
+    void killedMidMoveLeavesSourceWhole();
+    void renames();
+};
+
+class TestTrash : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void infoPathEncoding_data();
+    void infoPathEncoding();
+    void homeTrashEntryAndRestore();
+    void otherFileSystemUsesItsOwnTrash_data();
+    void otherFileSystemUsesItsOwnTrash();
+    void readOnlyFileSystemRefuses();
 };
