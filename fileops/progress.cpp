@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLocale>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <thread>
 
@@ -34,9 +36,12 @@ public:
         case QEvent::ShortcutOverride:
         case QEvent::Drop:
         case QEvent::Close: {
+            // Input reaches the native window first, then the widget under it.
+            if (!allowed) return true;
+            if (auto* window = qobject_cast<QWindow*>(watched))
+                return window != allowed->windowHandle();
             auto* w = qobject_cast<QWidget*>(watched);
-            if (allowed && w && (w == allowed || allowed->isAncestorOf(w))) return false;
-            return true;
+            return !(w && (w == allowed || allowed->isAncestorOf(w)));
         }
         default:
             return false;
@@ -76,7 +81,7 @@ shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QSt
     tick.setInterval(50);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (!dialog && clock.elapsed() >= delayMs()) {
-            dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, 0, parent);
+            dialog = new QProgressDialog(label + u'\n', QStringLiteral("Cancel"), 0, 0, parent);
             dialog->setObjectName(QStringLiteral("frmProgress"));
             dialog->setWindowTitle(title);
             dialog->setWindowModality(Qt::WindowModal);
@@ -92,7 +97,15 @@ shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QSt
             const qint64 total = progress.total.load();
             if (total > 0 && dialog->maximum() != kib(total)) dialog->setMaximum(kib(total));
             dialog->setValue(kib(progress.done.load()));
-            if (progress.cancel.load()) dialog->setLabelText(QStringLiteral("Cancelling..."));
+            // Two lines at all times, so the Cancel button stays where the user aims.
+            const qint64 done = progress.done.load();
+            QString state = QLocale().formattedDataSize(done) + QStringLiteral(" of ") +
+                            QLocale().formattedDataSize(total);
+            if (progress.cancel.load())
+                state = QStringLiteral("Cancelling...");
+            else if (total > 0 && done >= total)
+                state = QStringLiteral("Writing it to disk...");
+            dialog->setLabelText(label + u'\n' + state);
         }
     });
     tick.start();

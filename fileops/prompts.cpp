@@ -47,11 +47,27 @@ bool realConfirm(QWidget* parent, const QString& question, const QString& accept
     return box.clickedButton() == yes;
 }
 
+// Lines of "label, tabs, value" shown as a two-column table: a label's tabs were counted for
+// one font's tab stops, and the box's own stops would scatter the values over two columns.
+QString asTable(const QString& text) {
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        const qsizetype tab = line.indexOf(u'\t');
+        const QString label = tab < 0 ? line : line.left(tab);
+        const QString value = tab < 0 ? QString() : line.mid(tab).remove(0, 1);
+        html += QStringLiteral("<tr><td style=\"padding-right:12px\">") +
+                (label.isEmpty() ? QStringLiteral("&nbsp;") : label.toHtmlEscaped()) +
+                QStringLiteral("</td><td>") + QString(value).remove(u'\t').toHtmlEscaped() +
+                QStringLiteral("</td></tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
 void realInformation(QWidget* parent, const QString& title, const QString& text) {
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Information, title, shown, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, title, asTable(text.trimmed()), QMessageBox::Ok,
+                    parent);
     box.setObjectName(QStringLiteral("frmDetails"));
+    box.setTextFormat(Qt::RichText);
     box.exec();
 }
 

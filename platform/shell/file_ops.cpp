@@ -242,6 +242,8 @@ OpResult copyFile(const QString& fromPath, const QString& toPath, Overwrite over
         else if (written.st_size != src.st_size)
             err = EIO;
     }
+    // A Cancel pressed while the data went to disk still counts: nothing has a name yet.
+    if (!err && progress && progress->cancel.load()) err = ECANCELED;
     if (!err) err = publish(scratch, folder.get(), name, overwrite);
     if (err) {
         scratch.discard(folder.get());

@@ -8,10 +8,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/form1.h"
+#include "fileops/progress.h"
 #include "fileops/prompts.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
@@ -278,6 +281,47 @@ private Q_SLOTS:
         QCOMPARE(messages_->texts.size(), 1);
         QVERIFY2(messages_->texts[0].contains("same file"), qPrintable(messages_->texts[0]));
         QCOMPARE(readFile(dir.filePath("a.wav")), readFile(media_.filePath("tone.wav")));
+    }
+
+    // The Cancel button of the progress dialog, clicked as the window system delivers it.
+    void cancelledCopyLeavesNoTarget() {
+        QTemporaryDir dir, other;
+        open(waveFolder(dir, {"a.wav", "big.wav"}));
+        {
+            QFile big(dir.filePath("big.wav"));
+            QVERIFY(big.open(QIODevice::Append));
+            const QByteArray block(1 << 20, 'b');
+            for (int i = 0; i < 256; ++i)
+                QCOMPARE(big.write(block), qint64(block.size()));
+        }
+        const qint64 size = QFileInfo(dir.filePath("big.wav")).size();
+        w->NextFile();
+        QCOMPARE(w->CurrentFile, dir.filePath("big.wav"));
+        fileops::setProgressDelayMs(0);
+        bool clicked = false;
+        QTimer poll;
+        poll.setInterval(1);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qApp->findChild<QProgressDialog*>("frmProgress");
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (!dialog && top->objectName() == "frmProgress")
+                    dialog = qobject_cast<QProgressDialog*>(top);
+            if (clicked || !dialog || !dialog->isVisible()) return;
+            auto* cancel = dialog->findChild<QPushButton*>();
+            if (!cancel || !dialog->windowHandle()) return;
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(dialog, cancel->rect().center()));
+            clicked = true;
+        });
+        poll.start();
+        saveAnswer = other.filePath("big.wav");
+        w->SalvaConNome();
+        poll.stop();
+        fileops::setProgressDelayMs(500);
+        QVERIFY(clicked);
+        QCOMPARE(entries(other.path()), QStringList());
+        QCOMPARE(QFileInfo(dir.filePath("big.wav")).size(), size);
+        QVERIFY(messages_->texts.isEmpty());
     }
 
     void rename_data() {
