@@ -178,6 +178,8 @@ void Form1::Cancella(bool Cestino) {
         } else if (const shell::OpResult result = shell::deleteFile(file); !result.ok()) {
             warn(this, QStringLiteral("Cannot delete ") + file + QStringLiteral(".") + kTwoLines +
                            result.text);
+        } else if (lastUndo_.to == file) {
+            remember({}); // the file that undo would have put back is gone for good
         }
     }
     Aggiorna();
