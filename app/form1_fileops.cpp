@@ -1,21 +1,20 @@
 // File chores on the current file: the details box, copy to, move to, rename, delete (to the
-// trash or for good), copy its path, and undo of the last delete, move or rename.
-#include <QAction>
+// trash or for good), copy its path, and undo of the last delete, move or rename of this run.
+// A feature: it registers its commands and works through the window's public procedures.
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenu>
 
-#include "app/commandset.h"
 #include "app/errhandler.h"
+#include "app/features.h"
 #include "app/form1.h"
 #include "app/messages.h"
 #include "fileops/details.h"
 #include "fileops/names.h"
 #include "fileops/progress.h"
 #include "fileops/prompts.h"
+#include "fileops/undo.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
@@ -36,18 +35,39 @@ QString folderOf(const QString& path) {
     return folder.size() > 1 && folder.endsWith(u'/') ? folder.chopped(1) : folder;
 }
 
-} // namespace
+class FileOps : public QObject {
+public:
+    explicit FileOps(Form1& form) : QObject(&form), form(form) {}
 
-void Form1::GetDetails() {
-    if (CurrentFile.trimmed().isEmpty()) return;
-    reportingFailures(this, [this] {
-        const shell::FileFacts facts = shell::fileFacts(CurrentFile);
-        if (!facts.exists) throw Failure(QStringLiteral("File not found: ") + CurrentFile, 53);
+    void GetDetails();
+    void SalvaConNome();
+    void Muovi();
+    void RinominaInizio();
+    void Rinomina(const QString& NuovoNome);
+    void Cancella(bool Cestino);
+    void mnuCopy_Click();
+    void mnuUndo_Click();
+
+private:
+    const QString& current() const { return form.context()->CurrentFile(); }
+    std::optional<QString> askTarget(const QString& key, const QString& title);
+    bool transfer(const QString& target, bool move); // false when cancelled or failed
+    void remember(const fileops::UndoRecord& record);
+
+    Form1& form;
+    fileops::UndoRecord lastUndo_;
+};
+
+void FileOps::GetDetails() {
+    if (current().trimmed().isEmpty()) return;
+    reportingFailures(&form, [this] {
+        const shell::FileFacts facts = shell::fileFacts(current());
+        if (!facts.exists) throw Failure(QStringLiteral("File not found: ") + current(), 53);
         fileops::FileBlock file;
-        file.displayName = shell::displayName(CurrentFile);
-        file.folder = SuonoDir();
+        file.displayName = shell::displayName(current());
+        file.folder = form.SuonoDir();
         file.size = facts.size;
-        file.typeName = shell::typeName(CurrentFile);
+        file.typeName = shell::typeName(current());
         file.readOnly = facts.readOnly;
         file.hidden = facts.hidden;
         file.modified = facts.modified;
@@ -55,35 +75,35 @@ void Form1::GetDetails() {
             fileops::queryDevice([](const QString& command, QString* reply, int capacity) {
                 return mci::send(command, reply, capacity);
             });
-        fileops::prompts().information(this, fileops::detailsTitle(file.displayName),
+        fileops::prompts().information(&form, fileops::detailsTitle(file.displayName),
                                        fileops::detailsText(file, device));
     });
 }
 
-std::optional<QString> Form1::askTarget(const QString& key, const QString& title) {
+std::optional<QString> FileOps::askTarget(const QString& key, const QString& title) {
     const QString folder = settings::read(QStringLiteral("Options"), key);
-    const std::optional<QString> chosen =
-        fileops::prompts().saveTarget(this, title, folder, FileList.value(CurrentIndex));
+    const std::optional<QString> chosen = fileops::prompts().saveTarget(
+        &form, title, folder, form.context()->FileList().value(form.context()->CurrentIndex()));
     if (!chosen || chosen->trimmed().isEmpty()) return std::nullopt;
     const QString target = chosen->trimmed();
     settings::write(QStringLiteral("Options"), key, folderOf(target));
     return target;
 }
 
-bool Form1::transfer(const QString& target, bool move) {
-    const QString source = CurrentFile;
+bool FileOps::transfer(const QString& target, bool move) {
+    const QString source = current();
     shell::Overwrite overwrite = shell::Overwrite::Refuse;
     if (shell::pathExists(target) && !shell::sameFile(source, target)) {
         const QString question = quoted(target) + QStringLiteral(" already exists in ") +
                                  folderOf(target) + QStringLiteral(".") + kTwoLines +
                                  QStringLiteral("Replace it with ") + quoted(source) +
                                  QStringLiteral(" from ") + folderOf(source) + QStringLiteral("?");
-        if (!fileops::prompts().confirm(this, question, QStringLiteral("Replace"))) return false;
+        if (!fileops::prompts().confirm(&form, question, QStringLiteral("Replace"))) return false;
         overwrite = shell::Overwrite::Replace;
     }
     const QString verb = move ? QStringLiteral("Moving ") : QStringLiteral("Copying ");
     const shell::OpResult result = fileops::runWithProgress(
-        this, move ? QStringLiteral("Move to") : QStringLiteral("Copy to"),
+        &form, move ? QStringLiteral("Move to") : QStringLiteral("Copy to"),
         verb + quoted(source) + QStringLiteral(" to ") + folderOf(target),
         [&](shell::OpProgress& progress) {
             return move ? shell::moveFile(source, target, overwrite, &progress)
@@ -91,49 +111,49 @@ bool Form1::transfer(const QString& target, bool move) {
         });
     if (result.cancelled()) return false;
     if (!result.ok()) {
-        warn(this, (move ? QStringLiteral("Cannot move ") : QStringLiteral("Cannot copy ")) +
-                       source + QStringLiteral(" to ") + target + QStringLiteral(".") + kTwoLines +
-                       result.text);
+        warn(&form, (move ? QStringLiteral("Cannot move ") : QStringLiteral("Cannot copy ")) +
+                        source + QStringLiteral(" to ") + target + QStringLiteral(".") + kTwoLines +
+                        result.text);
         return false;
     }
     return true;
 }
 
-void Form1::SalvaConNome() {
-    if (CurrentFile.isEmpty()) return;
+void FileOps::SalvaConNome() {
+    if (current().isEmpty()) return;
     const std::optional<QString> target = askTarget(QStringLiteral("CopyTo"), "Copy to");
     if (!target) return;
     transfer(*target, false);
 }
 
-void Form1::Muovi() {
-    if (CurrentFile.isEmpty()) return;
+void FileOps::Muovi() {
+    if (current().isEmpty()) return;
     const std::optional<QString> target = askTarget(QStringLiteral("MoveTo"), "Move to");
     if (!target) return;
-    const QString source = CurrentFile;
-    MCIclose();
+    const QString source = current();
+    form.MCIclose();
     if (transfer(*target, true)) remember(fileops::UndoRecord::moved(source, *target));
-    Aggiorna();
+    form.Aggiorna();
 }
 
-void Form1::RinominaInizio() {
-    if (CurrentFile.isEmpty()) return;
-    reportingFailures(this, [this] {
+void FileOps::RinominaInizio() {
+    if (current().isEmpty()) return;
+    reportingFailures(&form, [this] {
         // A hidden file offers no name to start from, as a listing of normal files gives none.
-        QString name = shell::displayName(CurrentFile);
+        QString name = shell::displayName(current());
         if (name.startsWith(u'.')) name.clear();
         const std::optional<QString> answer = fileops::prompts().inputText(
-            this, QStringLiteral("Rename"), QStringLiteral("Rename '") + name + "' to:", name);
+            &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + name + "' to:", name);
         if (!answer || answer->isEmpty()) return;
         Rinomina(*answer);
     });
 }
 
-void Form1::Rinomina(const QString& NuovoNome) {
+void FileOps::Rinomina(const QString& NuovoNome) {
     if (NuovoNome.isEmpty()) return;
-    reportingFailures(this, [&] {
-        const QString source = CurrentFile;
-        const QString target = SuonoDir() + u'/' + NuovoNome;
+    reportingFailures(&form, [&] {
+        const QString source = current();
+        const QString target = form.SuonoDir() + u'/' + NuovoNome;
         if (target == source) return;
         const QString cannot = QStringLiteral("Cannot rename ") + quoted(source) +
                                QStringLiteral(" to '") + NuovoNome + QStringLiteral("'.") +
@@ -143,109 +163,99 @@ void Form1::Rinomina(const QString& NuovoNome) {
         if (refusal.isEmpty() && shell::pathExists(target) && !shell::sameFile(source, target))
             refusal = QStringLiteral("A file with that name already exists in this folder.");
         if (!refusal.isEmpty()) {
-            warn(this, cannot + refusal);
+            warn(&form, cannot + refusal);
             return;
         }
-        MCIclose();
+        form.MCIclose();
         const shell::OpResult result = shell::renameFile(source, target);
         if (result.ok())
             remember(fileops::UndoRecord::renamed(source, target));
         else
-            warn(this, cannot + result.text);
-        Aggiorna();
-        Suona();
+            warn(&form, cannot + result.text);
+        form.Aggiorna();
+        form.Suona();
     });
 }
 
-void Form1::Cancella(bool Cestino) {
-    if (CurrentFile.isEmpty()) return;
-    const QString file = CurrentFile;
-    MCIclose();
+void FileOps::Cancella(bool Cestino) {
+    if (current().isEmpty()) return;
+    const QString file = current();
+    form.MCIclose();
     const QString question =
         Cestino
             ? QStringLiteral("Move ") + quoted(file) + QStringLiteral(" to the trash?")
             : QStringLiteral("Permanently delete ") + quoted(file) + QStringLiteral("?") +
                   kTwoLines + QStringLiteral("It will not go to the trash and cannot be undone.");
-    if (fileops::prompts().confirm(
-            this, question, Cestino ? QStringLiteral("Move to Trash") : QStringLiteral("Delete"))) {
+    if (fileops::prompts().confirm(&form, question,
+                                   Cestino ? QStringLiteral("Move to Trash")
+                                           : QStringLiteral("Delete"))) {
         if (Cestino) {
             const shell::TrashResult trashed = shell::moveToTrash(file);
             if (trashed.result.ok())
                 remember(fileops::UndoRecord::trashed(trashed.entry));
             else
-                warn(this, QStringLiteral("Cannot move ") + file +
-                               QStringLiteral(" to the trash.") + kTwoLines + trashed.result.text);
+                warn(&form, QStringLiteral("Cannot move ") + file +
+                                QStringLiteral(" to the trash.") + kTwoLines + trashed.result.text);
         } else if (const shell::OpResult result = shell::deleteFile(file); !result.ok()) {
-            warn(this, QStringLiteral("Cannot delete ") + file + QStringLiteral(".") + kTwoLines +
-                           result.text);
+            warn(&form, QStringLiteral("Cannot delete ") + file + QStringLiteral(".") + kTwoLines +
+                            result.text);
         } else if (lastUndo_.to == file) {
             remember({}); // the file that undo would have put back is gone for good
         }
     }
-    Aggiorna();
-    Suona();
+    form.Aggiorna();
+    form.Suona();
 }
 
-void Form1::mnuCopy_Click() {
-    if (CurrentFile.isEmpty()) return;
-    reportingFailures(this, [this] {
+void FileOps::mnuCopy_Click() {
+    if (current().isEmpty()) return;
+    reportingFailures(&form, [this] {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
-        clipboard->setText(CurrentFile);
+        clipboard->setText(current());
     });
 }
 
-void Form1::remember(const fileops::UndoRecord& record) {
+void FileOps::remember(const fileops::UndoRecord& record) {
     lastUndo_ = record;
-    mnuUndo->setEnabled(!lastUndo_.empty());
+    form.commands().setAvailable(QStringLiteral("mnuUndo"), !lastUndo_.empty());
 }
 
-void Form1::mnuUndo_Click() {
+void FileOps::mnuUndo_Click() {
     if (lastUndo_.empty()) return;
     const fileops::UndoRecord record = lastUndo_;
-    MCIclose();
+    form.MCIclose();
     const shell::OpResult result = fileops::runWithProgress(
-        this, QStringLiteral("Undo"), QStringLiteral("Putting back ") + quoted(record.from),
+        &form, QStringLiteral("Undo"), QStringLiteral("Putting back ") + quoted(record.from),
         [&](shell::OpProgress& progress) { return fileops::undo(record, progress); });
     if (result.ok()) {
         remember({});
     } else if (!result.cancelled()) {
-        warn(this, QStringLiteral("Cannot put ") + quoted(record.from) +
-                       QStringLiteral(" back to ") + record.from + QStringLiteral(".") + kTwoLines +
-                       result.text);
+        warn(&form, QStringLiteral("Cannot put ") + quoted(record.from) +
+                        QStringLiteral(" back to ") + record.from + QStringLiteral(".") +
+                        kTwoLines + result.text);
     }
-    // The list is built again; the file put back becomes the current one.
-    const int remembered = CurrentIndex;
-    Lista();
-    const int at = int(FileList.indexOf(record.from));
-    if (at >= 0)
-        CurrentIndex = at;
-    else if (remembered <= lastPosition())
-        CurrentIndex = remembered;
-    if (CurrentIndex < cmbWav->count()) cmbWav->setCurrentIndex(CurrentIndex);
-    Suona();
+    form.Aggiorna();
 }
 
-void Form1::connectFileOps() {
-    mnuUndo = new QAction(QStringLiteral("&Undo"), this);
-    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
-    mnuUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    mnuUndo->setEnabled(false);
-    mnuEdit->insertAction(mnuCopyFile, mnuUndo);
-    mnuEdit->insertSeparator(mnuCopyFile);
+} // namespace
 
-    connect(mnuUndo, &QAction::triggered, this, [this] { mnuUndo_Click(); });
-    connect(mnuCopyFile, &QAction::triggered, this, [this] { SalvaConNome(); });
-    connect(mnuMove, &QAction::triggered, this, [this] { Muovi(); });
-    connect(mnuRename, &QAction::triggered, this, [this] { RinominaInizio(); });
-    connect(mnuCopy, &QAction::triggered, this, [this] { mnuCopy_Click(); });
-    connect(mnuDelete, &QAction::triggered, this, [this] {
-        // Shift held at the moment of the click deletes for good.
-        Cancella(!(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
+void installFileOperations(Form1& form) {
+    auto* ops = new FileOps(form);
+    CommandRegistry& c = form.commands();
+    c.registerCommand("details", [ops] { ops->GetDetails(); });
+    c.registerCommand("copyto", [ops] { ops->SalvaConNome(); });
+    c.registerCommand("mnuCopyFile", [ops] { ops->SalvaConNome(); });
+    c.registerCommand("moveto", [ops] { ops->Muovi(); });
+    c.registerCommand("mnuMove", [ops] { ops->Muovi(); });
+    c.registerCommand("mnuRename", [ops] { ops->RinominaInizio(); });
+    c.registerCommand("mnuCopy", [ops] { ops->mnuCopy_Click(); });
+    // The Delete key runs this too: Shift held at that moment deletes for good.
+    c.registerCommand("mnuDelete", [ops] {
+        ops->Cancella(!(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
     });
-    connect(toolbarButton("copyto"), &QAction::triggered, this, [this] { SalvaConNome(); });
-    connect(toolbarButton("moveto"), &QAction::triggered, this, [this] { Muovi(); });
-    connect(toolbarButton("details"), &QAction::triggered, this, [this] { GetDetails(); });
+    c.registerCommand("mnuUndo", [ops] { ops->mnuUndo_Click(); });
+    c.setAvailable("mnuUndo", false);
 }
 
 } // namespace zarvi

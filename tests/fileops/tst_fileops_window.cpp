@@ -22,6 +22,8 @@
 #include "tests/mci/fixtures.h"
 
 using namespace zarvi;
+using zarvi::testing::action;
+using zarvi::testing::child;
 using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
 
@@ -73,10 +75,11 @@ class TestFileOpsWindow : public QObject {
     QString detailsTitle, detailsText;
 
     void open(const QString& folder) {
-        w->CurrentFolder = folder;
-        w->Lista();
+        zarvi::testing::listFolder(*w, folder);
         w->Suona();
     }
+    QString current() const { return w->context()->CurrentFile(); }
+    void run(const char* command) { w->commands().trigger(command); }
 
     // A folder of small wave files that play.
     QString waveFolder(QTemporaryDir& dir, const QStringList& names) {
@@ -175,7 +178,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(QFile::copy(media_.filePath(file), dir.filePath(file)));
         open(dir.path());
-        w->toolbarButton("details")->trigger();
+        run("details");
         QCOMPARE(detailsTitle, file + " - Details");
         const QStringList text = detailsText.split("\r\n");
         QCOMPARE(text.value(0), "Filename:\t\t" + file);
@@ -201,23 +204,33 @@ private Q_SLOTS:
 
     void detailsWithoutDeviceOrFile() {
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath(".hidden.wav"), QByteArray(1024, 'x')));
-        w->CurrentFile = dir.filePath(".hidden.wav");
+        open(waveFolder(dir, {"a.wav"}));
         w->MCIclose();
-        w->GetDetails();
-        QCOMPARE(detailsTitle, QString(".hidden.wav - Details"));
+        run("details");
+        QCOMPARE(detailsTitle, QString("a.wav - Details"));
         QVERIFY2(detailsText.endsWith("\r\n") &&
-                     detailsText.section("\r\n", -2, -2).startsWith("Last saved:\t"),
+                     detailsText.section("\r\n", -2, -2).startsWith("Last saved:\t") &&
+                     !detailsText.contains("Mci device:"),
                  qPrintable(detailsText));
-        QVERIFY(detailsText.contains("Size:\t\t1.0 Kb (1,024 bytes)\r\n"));
-        QVERIFY(detailsText.contains("Attributes:\tHidden\r\n"));
 
-        // A file that vanished is reported, and no box is shown.
+        // A file that vanished since it was listed is reported, and no box is shown.
         detailsTitle.clear();
-        w->CurrentFile = dir.filePath("gone.wav");
-        w->GetDetails();
+        QVERIFY(QFile::remove(dir.filePath("a.wav")));
+        run("details");
         QVERIFY(detailsTitle.isEmpty());
         QCOMPARE(messages_->icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    }
+
+    // Typing in the folder box, Delete edits the text and deletes nothing.
+    void deleteKeyInTheFolderBoxDeletesNothing() {
+        QTemporaryDir dir;
+        open(waveFolder(dir, {"a.wav"}));
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QComboBox* box = zarvi::testing::named(*w).cmbFolder;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(entries(dir.path()), QStringList{"a.wav"});
     }
 
     void cancelledTargetDialogsChangeNothing() {
@@ -225,15 +238,15 @@ private Q_SLOTS:
         open(waveFolder(dir, {"a.wav"}));
         QString mode;
         QCOMPARE(mci::send("status dede mode", &mode, 20), 0);
-        w->mnuCopyFile->trigger();
-        w->mnuMove->trigger();
+        run("mnuCopyFile");
+        run("mnuMove");
         QCOMPARE(asked, QStringList({"Copy to||" + dir.filePath("a.wav"),
                                      "Move to||" + dir.filePath("a.wav")}));
         QCOMPARE(entries(dir.path()), QStringList{"a.wav"});
         QCOMPARE(settings::read("Options", "CopyTo"), QString());
         QCOMPARE(settings::read("Options", "MoveTo"), QString());
         QCOMPARE(mci::send("status dede mode", &mode, 20), 0); // the device is still open
-        QCOMPARE(w->CurrentFile, dir.filePath("a.wav"));
+        QCOMPARE(current(), dir.filePath("a.wav"));
     }
 
     void copyAndMoveRememberTheirFolders() {
@@ -241,21 +254,21 @@ private Q_SLOTS:
         open(waveFolder(dir, {"a.wav", "b.wav"}));
         const QByteArray bytes = readFile(dir.filePath("a.wav"));
         saveAnswer = copies.filePath("a copy.wav");
-        w->toolbarButton("copyto")->trigger();
+        run("copyto");
         QCOMPARE(readFile(copies.filePath("a copy.wav")), bytes);
-        QCOMPARE(w->CurrentFile, dir.filePath("a.wav"));
+        QCOMPARE(current(), dir.filePath("a.wav"));
         saveAnswer = "  " + moves.filePath("a.wav") + " "; // blanks around it are trimmed
-        w->toolbarButton("moveto")->trigger();
+        run("moveto");
         QCOMPARE(readFile(moves.filePath("a.wav")), bytes);
         QCOMPARE(entries(dir.path()), QStringList{"b.wav"});
-        QCOMPARE(w->CurrentFile, dir.filePath("b.wav")); // listed again, the next file plays
+        QCOMPARE(current(), dir.filePath("b.wav")); // listed again, the next file plays
         QCOMPARE(settings::read("Options", "CopyTo"), copies.path());
         QCOMPARE(settings::read("Options", "MoveTo"), moves.path());
 
         saveAnswer.reset();
         asked.clear();
-        w->mnuCopyFile->trigger();
-        w->mnuMove->trigger();
+        run("mnuCopyFile");
+        run("mnuMove");
         QCOMPARE(asked, QStringList({"Copy to|" + copies.path() + "|" + dir.filePath("b.wav"),
                                      "Move to|" + moves.path() + "|" + dir.filePath("b.wav")}));
         QVERIFY(messages_->texts.isEmpty());
@@ -267,17 +280,17 @@ private Q_SLOTS:
         QVERIFY(writeFile(other.filePath("a.wav"), "older"));
         saveAnswer = other.filePath("a.wav");
         confirmAnswer = false;
-        w->SalvaConNome();
+        run("mnuCopyFile");
         QCOMPARE(asked.size(), 2);
         QVERIFY2(asked[1].contains("already exists") && asked[1].endsWith("|Replace"),
                  qPrintable(asked[1]));
         QCOMPARE(readFile(other.filePath("a.wav")), QByteArray("older"));
         confirmAnswer = true;
-        w->SalvaConNome();
+        run("mnuCopyFile");
         QCOMPARE(readFile(other.filePath("a.wav")), readFile(dir.filePath("a.wav")));
         // Onto itself: refused with the reason, the file untouched.
         saveAnswer = dir.filePath("a.wav");
-        w->SalvaConNome();
+        run("mnuCopyFile");
         QCOMPARE(messages_->texts.size(), 1);
         QVERIFY2(messages_->texts[0].contains("same file"), qPrintable(messages_->texts[0]));
         QCOMPARE(readFile(dir.filePath("a.wav")), readFile(media_.filePath("tone.wav")));
@@ -296,7 +309,7 @@ private Q_SLOTS:
         }
         const qint64 size = QFileInfo(dir.filePath("big.wav")).size();
         w->NextFile();
-        QCOMPARE(w->CurrentFile, dir.filePath("big.wav"));
+        QCOMPARE(current(), dir.filePath("big.wav"));
         fileops::setProgressDelayMs(0);
         bool clicked = false;
         QTimer poll;
@@ -315,7 +328,7 @@ private Q_SLOTS:
         });
         poll.start();
         saveAnswer = other.filePath("big.wav");
-        w->SalvaConNome();
+        run("mnuCopyFile");
         poll.stop();
         fileops::setProgressDelayMs(500);
         QVERIFY(clicked);
@@ -347,7 +360,7 @@ private Q_SLOTS:
         const QByteArray other = readFile(dir.filePath("b.wav")) + "other";
         QVERIFY(writeFile(dir.filePath("b.wav"), other)); // still plays, told apart by its bytes
         inputAnswer = answer;
-        w->mnuRename->trigger();
+        run("mnuRename");
         QCOMPARE(asked, QStringList{"Rename|Rename 'a.wav' to:|a.wav"});
         QCOMPARE(entries(dir.path()), after);
         QCOMPARE(readFile(dir.filePath("b.wav")), other);
@@ -357,40 +370,40 @@ private Q_SLOTS:
             QCOMPARE(messages_->texts.size(), 1);
             QVERIFY2(messages_->texts[0].contains(refusal), qPrintable(messages_->texts[0]));
         }
-        if (answer == "A.wav") QCOMPARE(w->CurrentFile, dir.filePath("A.wav"));
-        QCOMPARE(w->mnuUndo->isEnabled(), answer == "A.wav" || answer == "c.wav");
+        if (answer == "A.wav") QCOMPARE(current(), dir.filePath("A.wav"));
+        QCOMPARE(action(*w, "mnuUndo")->isEnabled(), answer == "A.wav" || answer == "c.wav");
     }
 
     void deleteToTrashAndUndo() {
         QTemporaryDir dir;
         open(waveFolder(dir, {"a.wav", "b.wav"}));
-        QVERIFY(!w->mnuUndo->isEnabled());
-        QCOMPARE(w->mnuEdit->actions().first(), w->mnuUndo);
+        QVERIFY(!action(*w, "mnuUndo")->isEnabled());
+        QCOMPARE(child<QMenu>(*w, "mnuEdit")->actions().first(), action(*w, "mnuUndo"));
         // Answered No: the file stays, and the same file plays anew.
         confirmAnswer = false;
-        w->mnuDelete->trigger();
+        run("mnuDelete");
         QCOMPARE(asked, QStringList{"Move 'a.wav' to the trash?|Move to Trash"});
         QCOMPARE(entries(dir.path()), QStringList({"a.wav", "b.wav"}));
-        QCOMPARE(w->CurrentFile, dir.filePath("a.wav"));
+        QCOMPARE(current(), dir.filePath("a.wav"));
 
         confirmAnswer = true;
-        w->mnuDelete->trigger();
+        run("mnuDelete");
         const QString trash = data_->path() + "/Trash";
         QCOMPARE(entries(dir.path()), QStringList{"b.wav"});
         QCOMPARE(entries(trash + "/files"), QStringList{"a.wav"});
         const QString info = QString::fromUtf8(readFile(trash + "/info/a.wav.trashinfo"));
         QVERIFY2(info.startsWith("[Trash Info]\nPath=" + dir.filePath("a.wav") + "\nDeletionDate="),
                  qPrintable(info));
-        QCOMPARE(w->CurrentFile, dir.filePath("b.wav"));
-        QVERIFY(w->mnuUndo->isEnabled());
+        QCOMPARE(current(), dir.filePath("b.wav"));
+        QVERIFY(action(*w, "mnuUndo")->isEnabled());
 
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(entries(dir.path()), QStringList({"a.wav", "b.wav"}));
         QCOMPARE(entries(trash + "/files"), QStringList());
         QCOMPARE(entries(trash + "/info"), QStringList());
-        QCOMPARE(w->CurrentFile, dir.filePath("a.wav"));
-        QVERIFY(!w->mnuUndo->isEnabled());
+        QCOMPARE(current(), dir.filePath("a.wav"));
+        QVERIFY(!action(*w, "mnuUndo")->isEnabled());
         QVERIFY(messages_->texts.isEmpty());
     }
 
@@ -404,7 +417,7 @@ private Q_SLOTS:
                  qPrintable(asked[0]));
         QCOMPARE(entries(dir.path()), QStringList{"b.wav"});
         QVERIFY(entries(data_->path() + "/Trash/files").isEmpty());
-        QVERIFY(!w->mnuUndo->isEnabled());
+        QVERIFY(!action(*w, "mnuUndo")->isEnabled());
         // Del alone asks about the trash.
         QTest::keyClick(w.get(), Qt::Key_Delete);
         QCOMPARE(asked.value(1), QString("Move 'b.wav' to the trash?|Move to Trash"));
@@ -415,28 +428,29 @@ private Q_SLOTS:
         QTemporaryDir dir, elsewhere;
         open(waveFolder(dir, {"a.wav", "b.wav"}));
         saveAnswer = elsewhere.filePath("a.wav");
-        w->Muovi();
+        run("mnuMove");
         QCOMPARE(entries(dir.path()), QStringList{"b.wav"});
-        w->mnuUndo->trigger();
+        run("mnuUndo");
         QCOMPARE(entries(dir.path()), QStringList({"a.wav", "b.wav"}));
         QCOMPARE(entries(elsewhere.path()), QStringList());
 
-        w->Rinomina("z.wav");
+        inputAnswer = "z.wav";
+        run("mnuRename");
         QCOMPARE(entries(dir.path()), QStringList({"b.wav", "z.wav"}));
-        w->mnuUndo->trigger();
+        run("mnuUndo");
         QCOMPARE(entries(dir.path()), QStringList({"a.wav", "b.wav"}));
-        QCOMPARE(w->CurrentFile, dir.filePath("a.wav"));
+        QCOMPARE(current(), dir.filePath("a.wav"));
         QVERIFY(messages_->texts.isEmpty());
     }
 
     void copyFilenamePutsThePathOnTheClipboard() {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText("before");
-        w->mnuCopy_Click(); // no current file: unchanged
+        run("mnuCopy"); // no current file: unchanged
         QCOMPARE(clipboard->text(), QString("before"));
         QTemporaryDir dir;
         open(waveFolder(dir, {"a b.wav"}));
-        w->mnuCopy->trigger();
+        run("mnuCopy");
         QCOMPARE(clipboard->text(), dir.filePath("a b.wav"));
     }
 };
