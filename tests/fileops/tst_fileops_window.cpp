@@ -20,6 +20,7 @@
 #include "platform/settings/settings.h"
 #include "tests/app/apptesting.h"
 #include "tests/mci/fixtures.h"
+#include "tests/shell/files.h"
 
 using namespace zarvi;
 using zarvi::testing::action;
@@ -27,21 +28,11 @@ using zarvi::testing::child;
 using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
 
+using testfiles::entries;
+using testfiles::readFile;
+using testfiles::writeFile;
+
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 bool launch(const QString& description) {
     return fixtures::run("gst-launch-1.0",

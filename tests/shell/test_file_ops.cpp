@@ -8,12 +8,17 @@
 #include <cerrno>
 
 #include "platform/shell/file_ops.h"
+#include "tests/shell/files.h"
 #include "tests/shell/shell_tests.h"
 #include "tests/shell/tmpfs.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zarvi::shell;
+
+using testfiles::entries;
+using testfiles::readFile;
+using testfiles::writeFile;
 
 namespace {
 
@@ -27,21 +32,7 @@ QByteArray pattern(qint64 size) {
     return bytes;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every entry of a folder, hidden ones too.
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
 
 ino_t inodeOf(const QString& path) {
     struct stat st {};

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/shell/trash.h"
+#include "tests/shell/files.h"
 #include "tests/shell/shell_tests.h"
 #include "tests/shell/tmpfs.h"
 #include <sys/stat.h>
@@ -14,17 +15,10 @@
 
 using namespace zarvi::shell;
 
+using testfiles::readFile;
+using testfiles::writeFile;
+
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The info file's lines, checked for the form the Trash specification gives it.
 QString infoPathLine(const QString& infoFile) {
