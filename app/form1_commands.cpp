@@ -70,8 +70,9 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
         if (!folderBox) mnuStartList_Click();
         break;
     case kKeyDelete:
-        // The file operations own Delete; without them the key does nothing.
-        commands_->trigger(QStringLiteral("mnuDelete"));
+        // The file operations own Delete; without them the key does nothing. In the folder box
+        // the key edits the text.
+        if (!folderBox) commands_->trigger(QStringLiteral("mnuDelete"));
         break;
     default:
         break;
