@@ -1,0 +1,202 @@
+// Input that used to crash, freeze or mislead the devices: damaged MIDI files, pipes behind
+// URIs, padded 8-bit waves, absurd lengths; and exact wave lengths checked against soxi.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "fixtures.h"
+#include "mci_test_support.h"
+#include "platform/mci/errors.h"
+#include "platform/mci/mci.h"
+#include <sys/stat.h>
+
+using namespace zarvi::mci;
+using namespace mcitest;
+
+class HardeningTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void damagedMidiRefused_data();
+    void damagedMidiRefused();
+    void pipesRefused_data();
+    void pipesRefused();
+    void paddedWavePlaysEverySample();
+    void unknownLengthIsNoLength();
+    void waveLengthsMatchSoxi();
+
+private:
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    bool write(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+    QTemporaryDir dir_;
+};
+
+void HardeningTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QString failure;
+    QVERIFY2(fixtures::makeAll(dir_.path(), &failure), qPrintable(failure));
+}
+
+void HardeningTest::cleanup() {
+    closeAll();
+    qputenv("ZARVI_AUDIO_SINK", "fakesink sync=true");
+}
+
+void HardeningTest::damagedMidiRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray song = fixtures::midiFile(4, 400000);
+    QByteArray hugeTrack = song;
+    hugeTrack.replace(18, 4, QByteArray(4, '\xFF')); // the track chunk's length
+    QTest::newRow("track length 0xFFFFFFFF") << "huge.mid" << hugeTrack;
+    QByteArray flipped = song;
+    flipped[34] = char(flipped[34] ^ 0x80); // a note's key number of 0x80 and above
+    QTest::newRow("bit flip inside a track") << "flip.mid" << flipped;
+    QByteArray shredded = song.left(22);
+    for (int i = 0; i < 64; ++i)
+        shredded += char((i * 151 + 7) & 0xFF);
+    QTest::newRow("shredded track") << "shred.mid" << shredded;
+    QTest::newRow("damaged MIDI named wav") << "hidden.wav" << hugeTrack;
+    QTest::newRow("damaged RIFF MIDI")
+        << "huge.rmi" << fixtures::midiFile(4, 400000, true).left(40);
+}
+
+// Refused with 296 before any GStreamer element reads them (midiparse crashes or spins on
+// such files), so the open is quick.
+void HardeningTest::damagedMidiRefused() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(write(name, bytes));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(cmd(openCommand(file(name))), err::kInvalidFile);
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(write("list-" + name + ".m3u", file(name).toUtf8() + "\n"));
+    QCOMPARE(cmd(openCommand(file("list-" + name + ".m3u"))), err::kInvalidFile);
+}
+
+void HardeningTest::pipesRefused_data() {
+    QTest::addColumn<QString>("command");
+    const QString fifo = file("pipe.wav");
+    QTest::newRow("file URI") << "open \"file://" + fifo + "\" alias dede type waveaudio";
+    QTest::newRow("file URI, localhost") << "open \"file://localhost" + fifo + "\" alias dede";
+    QTest::newRow("escaped URI") << "open \"file://" + file("pipe%2Ewav") +
+                                        "\" alias dede type waveaudio";
+    QTest::newRow("plain path") << openCommand(fifo);
+    QTest::newRow("play list of URIs") << openCommand(file("pipes.m3u"));
+    QTest::newRow("device") << "open \"file:///dev/zero\" alias dede type waveaudio";
+}
+
+// A pipe blocks whoever opens it for reading until a writer comes: never let one reach an open.
+void HardeningTest::pipesRefused() {
+    const QString fifo = file("pipe.wav");
+    if (!QFile::exists(fifo)) QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    QVERIFY(write("pipes.m3u", "file://" + fifo.toUtf8() + "\n" + fifo.toUtf8() + "\n"));
+    QFETCH(QString, command);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(cmd(command), err::kInvalidFile);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// sox writes a pad byte after an odd count of 8-bit samples; GStreamer 1.22's wavparse then
+// outputs nothing. The device counts the data chunk itself and plays every sample.
+void HardeningTest::paddedWavePlaysEverySample() {
+    const QString padded = file("padded.wav");
+    QCOMPARE(fixtures::run("sox", {"-n", "-r", "22050", "-b", "8", "-c", "1", padded, "synth",
+                                   "1.00005", "sine", "440", "vol", "0.5"}),
+             0);
+    QCOMPARE(QFileInfo(padded).size(), 44 + 22051 + 1);
+    QCOMPARE(cmd(openCommand(padded)), 0);
+    QCOMPARE(ask("status dede length"), QString("1000")); // 1000.05 ms
+    QCOMPARE(cmd("set dede time format samples"), 0);
+    QCOMPARE(ask("status dede length"), QString("22051"));
+    QCOMPARE(cmd("set dede time format bytes"), 0);
+    QCOMPARE(ask("status dede time format"), QString("bytes"));
+    QCOMPARE(ask("status dede length"), QString("22051"));
+    QCOMPARE(cmd("seek dede to 11025"), 0); // positions are kept to the millisecond
+    QVERIFY(qAbs(ask("status dede position").toLongLong() - 11025) <= 22);
+    QCOMPARE(cmd("seek dede to 22052"), err::kOutOfRange);
+    QCOMPARE(cmd("set dede time format milliseconds"), 0);
+    closeAll();
+
+    const QString captured = file("captured.wav");
+    qputenv("ZARVI_AUDIO_SINK",
+            ("audioconvert ! audio/x-raw,format=S16LE ! wavenc ! filesink location=\"" + captured +
+             "\"")
+                .toUtf8());
+    QCOMPARE(cmd(openCommand(padded)), 0);
+    QCOMPARE(cmd("play dede wait"), 0);
+    QCOMPARE(cmd("close dede"), 0);
+    QByteArray out;
+    QCOMPARE(fixtures::run("soxi", {"-s", captured}, &out), 0);
+    QCOMPARE(out.trimmed().toLongLong(), 22051);
+}
+
+// An AU file whose data offset lies past its end has no known length: it reads 0 (as for
+// any unknown duration), and there is nowhere to seek to.
+void HardeningTest::unknownLengthIsNoLength() {
+    QFile au(file("tone.au"));
+    QVERIFY(au.open(QIODevice::ReadOnly));
+    QByteArray bytes = au.readAll();
+    bytes.replace(4, 4, QByteArray("\xFF\xFF\xFF\xF0", 4));
+    QVERIFY(write("offset.au", bytes));
+    const int rc = cmd(openCommand(file("offset.au")));
+    QVERIFY(rc == 0 || rc == err::kInvalidFile);
+    if (rc == 0) {
+        QCOMPARE(ask("status dede length"), QString("0"));
+        QCOMPARE(cmd("seek dede to 10"), err::kOutOfRange);
+        QCOMPARE(cmd("seek dede to end"), 0);
+    }
+}
+
+// Wave files of Debian's sound packages, where installed: length in samples and the rest of
+// the format as soxi reads them; milliseconds as the samples count them.
+void HardeningTest::waveLengthsMatchSoxi() {
+    QStringList waves;
+    for (const char* folder : {"/usr/share/sounds/alsa", "/usr/share/sounds/sound-icons",
+                               "/usr/share/games/lbreakout2/sounds"})
+        for (const QString& name : QDir(folder).entryList({"*.wav"}, QDir::Files, QDir::Name))
+            if (waves.size() < 40) waves << QDir(folder).filePath(name);
+    if (waves.isEmpty())
+        QSKIP("no Debian wave files installed (alsa-utils, sound-icons, lbreakout2-data)");
+    int checked = 0;
+    for (const QString& path : waves) {
+        QByteArray out;
+        if (fixtures::run("soxi", {path}, &out) != 0) continue;
+        const QString text = QString::fromUtf8(out);
+        const auto field = [&](const char* pattern) {
+            return QRegularExpression(pattern).match(text).captured(1).toLongLong();
+        };
+        const qint64 samples = field(R"(=\s*(\d+) samples)");
+        const qint64 rate = field(R"(Sample Rate\s*:\s*(\d+))");
+        const qint64 channels = field(R"(Channels\s*:\s*(\d+))");
+        if (!text.contains("Signed Integer PCM") && !text.contains("Unsigned Integer PCM"))
+            continue; // compressed waves: soxi counts decoded samples
+        QCOMPARE(cmd(openCommand(path)), 0);
+        QCOMPARE(ask("status dede samplespersec").toLongLong(), rate);
+        QCOMPARE(ask("status dede channels").toLongLong(), channels);
+        QCOMPARE(cmd("set dede time format samples"), 0);
+        QVERIFY2(ask("status dede length").toLongLong() == samples, qPrintable(path));
+        QCOMPARE(cmd("set dede time format bytes"), 0);
+        const qint64 bytes = ask("status dede length").toLongLong();
+        QCOMPARE(bytes, samples * ask("status dede alignment").toLongLong());
+        QCOMPARE(cmd("set dede time format milliseconds"), 0);
+        QCOMPARE(ask("status dede length").toLongLong(), (samples * 1000 + rate / 2) / rate);
+        QCOMPARE(cmd("close dede"), 0);
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+    qInfo("%d wave files checked against soxi", checked);
+}
+
+QTEST_MAIN(HardeningTest)
+#include "test_mci_hardening.moc"
