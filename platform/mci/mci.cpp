@@ -177,6 +177,7 @@ int Engine::query(Device& d, const Command& c, std::string& reply) {
 
 int Engine::play(Device& d, const Command& c, QObject* window) {
     Player& p = *d.player;
+    if (p.wedged()) return err::kDeviceNotReady;
     const std::int64_t length = p.lengthMs();
     const std::int64_t from = c.from ? formatToMs(d.facts, d.format, *c.from) : p.positionMs();
     std::optional<std::int64_t> to;

@@ -6,6 +6,7 @@
 
 #include "platform/mci/errors.h"
 #include "platform/mci/output.h"
+#include "platform/mci/pipeline_bound.h"
 #include "platform/mci/video_window.h"
 
 namespace zarvi::mci {
@@ -22,8 +23,34 @@ Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
 
 Player::~Player() {
     if (bus_) gst_bus_remove_watch(bus_.get());
-    // Joins the streaming threads, so no frame reaches the window after this.
-    if (pipeline_) gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+    if (!pipeline_) return;
+    g_signal_handlers_disconnect_by_data(pipeline_.get(), this);
+    // Reaching NULL joins the streaming threads, so no frame reaches the window after this.
+    // A pipeline that does not get there in time keeps the window, hidden, for its threads.
+    if (!retirePipeline(std::move(pipeline_),
+                        wedged_ ? std::chrono::milliseconds(0) : kPipelineBound) &&
+        window_) {
+        window_->hide();
+        (void)window_.release();
+    }
+}
+
+bool Player::setState(GstState state) {
+    if (wedged_) return false;
+    if (setStateBounded(pipeline_.get(), state)) return true;
+    wedge();
+    return false;
+}
+
+void Player::wedge() {
+    wedged_ = true;
+    mode_ = Mode::Stopped;
+    target_ = GST_STATE_READY;
+    prerolled_ = false;
+    broken_ = true;
+    pendingSeekMs_ = -1;
+    stallTimer_.stop();
+    Q_EMIT failed(QStringLiteral("the pipeline does not answer"));
 }
 
 VideoWindow* Player::videoWindow() const {
@@ -54,6 +81,7 @@ int Player::start() {
     if (setup_.entries.size() > 1)
         g_signal_connect(playbin, "about-to-finish", G_CALLBACK(&Player::onAboutToFinish), this);
     loadEntry(0);
+    if (wedged_) return err::kInvalidFile;
     return gst_element_get_state(playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE
                ? err::kInvalidFile
                : 0;
@@ -91,14 +119,14 @@ void Player::armGapless() {
 }
 
 void Player::loadEntry(std::size_t index) {
-    gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+    if (!setState(GST_STATE_READY)) return; // a wedged pipeline is touched no more
     gaplessNext_.store(kNone);
     gaplessTaken_.store(kNone);
     g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);
     current_ = index;
     prerolled_ = false;
     fresh_ = true;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
 }
 
 void Player::prepare(std::int64_t ms) {
@@ -114,15 +142,23 @@ void Player::applyPendingSeek() {
     if (pendingSeekMs_ >= 0) {
         const std::int64_t entryStop = stopMs_ - offsets_[current_];
         const bool stopInside = entryStop < setup_.entries[current_].durationMs;
-        gst_element_seek(pipeline_.get(), 1.0, GST_FORMAT_TIME,
-                         GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                         GST_SEEK_TYPE_SET, pendingSeekMs_ * GST_MSECOND,
-                         stopInside ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_END,
-                         stopInside ? entryStop * GST_MSECOND : 0);
+        const std::int64_t from = pendingSeekMs_;
+        // A flushing seek takes the streaming thread's lock: bounded like a state change.
+        const bool inTime = !wedged_ && runBounded(pipeline_.get(), [=](GstElement* p) {
+            gst_element_seek(p, 1.0, GST_FORMAT_TIME,
+                             GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                             GST_SEEK_TYPE_SET, from * GST_MSECOND,
+                             stopInside ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_END,
+                             stopInside ? entryStop * GST_MSECOND : 0);
+        });
         pendingSeekMs_ = -1;
+        if (!inTime) {
+            if (!wedged_) wedge();
+            return;
+        }
         fresh_ = false;
     }
-    gst_element_set_state(pipeline_.get(), target_);
+    setState(target_);
 }
 
 bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
@@ -132,6 +168,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
         return false;
     }
     prepare(fromMs);
+    if (wedged_) return true; // the failure is told already
     armGapless();
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
@@ -142,7 +179,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
     if (pendingSeekMs_ < 0 || prerolled_)
         applyPendingSeek();
     else
-        gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED); // ASYNC_DONE seeks and plays
+        setState(GST_STATE_PAUSED); // ASYNC_DONE seeks and plays
     fresh_ = false;
     return true;
 }
@@ -152,7 +189,7 @@ void Player::pause() {
     positionMs_ = positionMs();
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Paused;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
 }
 
 void Player::resume() {
@@ -161,14 +198,14 @@ void Player::resume() {
     mode_ = Mode::Playing;
     progressPosition_ = -1;
     stallTimer_.start();
-    gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+    setState(GST_STATE_PLAYING);
 }
 
 void Player::stop() {
     positionMs_ = positionMs();
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Stopped;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
 }
 
 void Player::seek(std::int64_t ms) {
@@ -181,11 +218,11 @@ void Player::seek(std::int64_t ms) {
     if (prerolled_)
         applyPendingSeek();
     else
-        gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+        setState(GST_STATE_PAUSED);
 }
 
 std::int64_t Player::positionMs() const {
-    if (mode_ != Mode::Playing || !prerolled_ || pendingSeekMs_ >= 0) return positionMs_;
+    if (wedged_ || mode_ != Mode::Playing || !prerolled_ || pendingSeekMs_ >= 0) return positionMs_;
     gint64 ns = 0;
     if (!gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &ns) || ns < 0)
         return positionMs_;
@@ -203,7 +240,7 @@ void Player::endOfEntry() {
     positionMs_ = std::min(stopMs_, lengthMs_);
     mode_ = Mode::Stopped;
     target_ = GST_STATE_PAUSED;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
     Q_EMIT finished();
 }
 
@@ -236,7 +273,7 @@ void Player::handle(GstMessage* message) {
         const bool wasPlaying = mode_ == Mode::Playing;
         mode_ = Mode::Stopped;
         target_ = GST_STATE_READY;
-        gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+        setState(GST_STATE_READY);
         prerolled_ = false;
         broken_ = true;
         if (wasPlaying) Q_EMIT failed(QString::fromUtf8(error ? error->message : "error"));
@@ -264,7 +301,7 @@ void Player::checkStall() {
     if (++restarts_ > kMaxRestarts) {
         mode_ = Mode::Stopped;
         target_ = GST_STATE_READY;
-        gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+        setState(GST_STATE_READY);
         prerolled_ = false;
         broken_ = true;
         stallTimer_.stop();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "blocking_element.h"
 #include "fixtures.h"
 #include "mci_test_support.h"
 #include "platform/mci/errors.h"
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void paddedWavePlaysEverySample();
     void unknownLengthIsNoLength();
     void waveLengthsMatchSoxi();
+    void stuckPipelineLeavesTheCallerFree();
 
 private:
     QString file(const QString& name) const { return dir_.filePath(name); }
@@ -196,6 +198,32 @@ void HardeningTest::waveLengthsMatchSoxi() {
     }
     QVERIFY(checked > 0);
     qInfo("%d wave files checked against soxi", checked);
+}
+
+// A streaming thread stuck inside an element (as midiparse spins on some files) must not
+// hold the caller: closing the device, or the stall restart of a play, give up on the
+// pipeline after about 2 s and leave it to a helper thread.
+void HardeningTest::stuckPipelineLeavesTheCallerFree() {
+    blocking::registerAndArm();
+    qputenv("ZARVI_AUDIO_SINK", "zarviblock ! fakesink sync=true");
+    QCOMPARE(cmd(openCommand(file("tone.wav"))), 0);
+    QTRY_VERIFY(blocking::blockedNow() > 0);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(cmd("close dede"), 0);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+
+    Receiver receiver;
+    QCOMPARE(cmd(openCommand(file("tone.wav"))), 0);
+    QCOMPARE(send("play dede notify", nullptr, 0, &receiver), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.codes, QList<int>{kNotifyFailure}, 12000);
+    QCOMPARE(ask("status dede mode"), QString("not ready"));
+    QCOMPARE(cmd("play dede"), err::kDeviceNotReady);
+    clock.restart();
+    QCOMPARE(cmd("close dede"), 0); // known not to answer: no second wait
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    blocking::release();
+    QTRY_COMPARE(blocking::blockedNow(), 0);
 }
 
 QTEST_MAIN(HardeningTest)
