@@ -291,6 +291,12 @@ void Player::checkStall() {
     }
     const auto now = std::chrono::steady_clock::now();
     const std::int64_t position = positionMs();
+    // midiparse sends no EOS at a seek's stop: the sink holds there, so the stop point
+    // reached ends the play as an EOS would.
+    if (position >= stopMs_ && stopMs_ < lengthMs_ && prerolled_ && pendingSeekMs_ < 0) {
+        endOfEntry();
+        return;
+    }
     if (position != progressPosition_ || progressPosition_ < 0) {
         progressPosition_ = position;
         progressTime_ = now;

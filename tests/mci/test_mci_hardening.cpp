@@ -31,6 +31,7 @@ private Q_SLOTS:
     void unknownLengthIsNoLength();
     void waveLengthsMatchSoxi();
     void stuckPipelineLeavesTheCallerFree();
+    void midiPlayEndsAtItsToPoint();
 
 private:
     QString file(const QString& name) const { return dir_.filePath(name); }
@@ -224,6 +225,23 @@ void HardeningTest::stuckPipelineLeavesTheCallerFree() {
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     blocking::release();
     QTRY_COMPARE(blocking::blockedNow(), 0);
+}
+
+// midiparse sends no EOS at a seek's stop; the play still ends there, successfully.
+void HardeningTest::midiPlayEndsAtItsToPoint() {
+    QVERIFY(write("long.mid", fixtures::midiFile(30, 400000))); // 12 s
+    QCOMPARE(cmd(openCommand(file("long.mid"))), 0);
+    QCOMPARE(ask("status dede length"), QString("12000"));
+    Receiver receiver;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(send("play dede from 1000 to 1500 notify", nullptr, 0, &receiver), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.codes, QList<int>{kNotifySuccessful}, 8000);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ask("status dede mode"), QString("stopped"));
+    QCOMPARE(ask("status dede position"), QString("1500"));
+    QCOMPARE(cmd("play dede from 2000 to 2300 wait"), 0);
+    QCOMPARE(ask("status dede position"), QString("2300"));
 }
 
 QTEST_MAIN(HardeningTest)
