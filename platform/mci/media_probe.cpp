@@ -8,6 +8,7 @@
 #include "platform/mci/errors.h"
 #include "platform/mci/gst_handles.h"
 #include "platform/mci/midi_reader.h"
+#include "platform/mci/mpeg_audio.h"
 #include "platform/mci/wave_header.h"
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,7 +156,13 @@ int probeMedia(const std::string& given, ProbedMedia& out) {
     out.uri = uri.get();
     if (looksLikeMidi(head)) return probeMidi(*local, out);
     if (looksLikeWave(head)) return probeWave(*local, std::move(head), size, out);
-    return discoverFacts(out.uri, out.facts);
+    if (const int rc = discoverFacts(out.uri, out.facts)) return rc;
+    // GStreamer tells the rate of the frames it saw first, or none for a variable-rate file.
+    MediaFacts& f = out.facts;
+    if (!f.hasVideo && (f.formatTag == "mp1" || f.formatTag == "mp2" || f.formatTag == "mp3"))
+        if (const std::uint64_t rate = mpegAudioBytesPerSecond(head, size, f.durationMs))
+            f.audioBitrate = rate * 8;
+    return 0;
 }
 
 } // namespace zarvi::mci

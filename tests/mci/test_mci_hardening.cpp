@@ -32,6 +32,7 @@ private Q_SLOTS:
     void waveLengthsMatchSoxi();
     void stuckPipelineLeavesTheCallerFree();
     void midiPlayEndsAtItsToPoint();
+    void variableRateMp3HasItsAverageRate();
 
 private:
     QString file(const QString& name) const { return dir_.filePath(name); }
@@ -242,6 +243,26 @@ void HardeningTest::midiPlayEndsAtItsToPoint() {
     QCOMPARE(ask("status dede position"), QString("1500"));
     QCOMPARE(cmd("play dede from 2000 to 2300 wait"), 0);
     QCOMPARE(ask("status dede position"), QString("2300"));
+}
+
+// A variable-rate MP3 (sox writes a Xing header) answers its average rate, as soxi tells it.
+void HardeningTest::variableRateMp3HasItsAverageRate() {
+    const QString vbr = file("vbr.mp3");
+    QCOMPARE(fixtures::run("sox", {"-n", "-r", "44100", "-c", "2", "-C", "-4.2", vbr, "synth", "4",
+                                   "pinknoise", "vol", "0.3"}),
+             0);
+    QByteArray out;
+    QCOMPARE(fixtures::run("soxi", {"-B", vbr}, &out), 0);
+    QString text = QString::fromUtf8(out.trimmed()); // "82.0k"
+    const double soxiBytes = text.chopped(1).toDouble() * (text.endsWith('k') ? 1000 : 1) / 8;
+    QVERIFY(soxiBytes > 0);
+    QCOMPARE(cmd(openCommand(vbr)), 0);
+    const double bytes = ask("status dede bytespersec").toDouble();
+    QVERIFY2(qAbs(bytes - soxiBytes) <= soxiBytes * 0.03,
+             qPrintable(QString("%1 against %2").arg(bytes).arg(soxiBytes)));
+    QCOMPARE(cmd("close dede"), 0);
+    QCOMPARE(cmd(openCommand(file("tone.mp3"))), 0); // constant 128 kbit/s
+    QCOMPARE(ask("status dede bytespersec"), QString("16000"));
 }
 
 QTEST_MAIN(HardeningTest)
