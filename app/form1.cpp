@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/coolbar.h"
+#include "app/features.h"
 #include "app/messages.h"
 #include "platform/settings/settings.h"
 
@@ -17,16 +18,25 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
     : QMainWindow(parent), commandLine_(commandLine) {
     setObjectName("Form1");
     setWindowTitle("Zarvi");
+    context_ = new BrowsingContext(this);
     buildMenus();
     buildBands();
+    commands_ = new CommandRegistry(this);
     connectLayout();
     connectCommands();
     connectCatalogue();
     connectPlayback();
+    installFeatures();
+    // Every menu item and button whose feature registered no handler stays off.
+    commands_->seal();
     // Design width: the toolbar fits in its band.
     resize(std::max(CoolBar1->sizeHint().width(), Toolbar1->sizeHint().width() + 16), height());
     settings::setProblemReporter([this](const QString& problem) { warn(this, problem); });
     Form_Load();
+}
+
+void Form1::installFeatures() {
+    // One line per feature (app/features.h), e.g. installFileOperations(*this);
 }
 
 Form1::~Form1() {

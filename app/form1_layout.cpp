@@ -149,7 +149,7 @@ void Form1::RollUp() {
         // area rolls it down again, since the bands are hidden.
         CoolBar1->hide();
         setFixedHeight(menuBar()->sizeHint().height());
-        if (!CurrentFile.isEmpty()) setWindowTitle("Zarvi - " + CurrentFile);
+        if (!CurrentFile().isEmpty()) setWindowTitle("Zarvi - " + CurrentFile());
     } else {
         CoolBar1->show();
         fitHeightToBands();

@@ -32,7 +32,7 @@ bool handOverToRunning(const QString& commandLine);
 
 class InstanceServer : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit InstanceServer(QObject* parent = nullptr);
     ~InstanceServer() override;
 
@@ -41,11 +41,11 @@ class InstanceServer : public QObject {
     bool listen();
     bool isListening() const;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     // One per wake-up message from a second start of the same user.
     void wakeUp();
 
-  private:
+private:
     void acceptConnections();
     void readMessage(QLocalSocket* socket);
 

@@ -19,7 +19,7 @@
 namespace zarvi::settings {
 
 class IniDocument {
-  public:
+public:
     struct Entry {
         QString key;
         QString value;
@@ -45,7 +45,7 @@ class IniDocument {
     const std::vector<Section>& sections() const { return sections_; }
     bool operator==(const IniDocument&) const = default;
 
-  private:
+private:
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
 

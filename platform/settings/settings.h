@@ -8,9 +8,8 @@
 // A file that cannot be parsed or written never stops the program: it runs on the defaults
 // and the problem is reported once through the reporter below.
 
-#include <functional>
-
 #include <QString>
+#include <functional>
 
 namespace zarvi::settings {
 

@@ -18,7 +18,7 @@ namespace zarvi::settings {
 namespace {
 
 class Fd {
-  public:
+public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -31,7 +31,7 @@ class Fd {
         return fd < 0 || ::close(fd) == 0;
     }
 
-  private:
+private:
     int fd_;
 };
 
@@ -39,7 +39,7 @@ class Fd {
 // When the lock file cannot be created (a read-only folder) the work goes on unlocked: the
 // write that follows fails and is reported anyway.
 class FileLock {
-  public:
+public:
     explicit FileLock(const QString& path)
         : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
         if (fd_.valid())
@@ -47,7 +47,7 @@ class FileLock {
             }
     }
 
-  private:
+private:
     Fd fd_; // closing the descriptor releases the lock
 };
 

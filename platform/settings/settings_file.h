@@ -20,7 +20,7 @@ struct stat;
 namespace zarvi::settings {
 
 class SettingsFile {
-  public:
+public:
     explicit SettingsFile(QString path);
 
     std::optional<QString> value(const QString& section, const QString& key);
@@ -32,7 +32,7 @@ class SettingsFile {
 
     const QString& path() const { return path_; }
 
-  private:
+private:
     struct Identity {
         bool exists = false;
         unsigned long long device = 0, inode = 0;

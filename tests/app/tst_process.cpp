@@ -8,13 +8,13 @@
 
 class TestProcess : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void terminalAnswers_data();
     void terminalAnswers();
     void signalEndsThroughShutdown_data();
     void signalEndsThroughShutdown();
 
-  private:
+private:
     static QString zarvi() { return qEnvironmentVariable("ZARVI_BUILD_DIR") + "/zarvi"; }
 };
 

@@ -3,16 +3,16 @@
 #include <QtTest>
 
 #include "app/coolbar.h"
-#include "app/form1.h"
 #include "apptesting.h"
 
 using namespace zarvi;
+using namespace zarvi::testing;
 using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
 
 class TestStartup : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void firstRunWritesExactlyTheShutdownKeys();
     void secondRunRestoresWidthAndBandRows();
     void maximisedShutdownKeepsGeometry();
@@ -69,9 +69,9 @@ void TestStartup::secondRunRestoresWidthAndBandRows() {
         w.Inizializzazione();
         w.resize(w.width() + 77, w.height());
         // The file box dragged into the row of the folder box.
-        w.CoolBar1->setBandNewRow(3, false);
+        named(w).CoolBar1->setBandNewRow(3, false);
         widthBefore = w.width();
-        QCOMPARE(w.CoolBar1->rowCount(), 5);
+        QCOMPARE(named(w).CoolBar1->rowCount(), 5);
         w.close();
     }
     QCOMPARE(settings::read("Options", "BandRow3"), QString("0"));
@@ -79,9 +79,9 @@ void TestStartup::secondRunRestoresWidthAndBandRows() {
     again.show();
     again.Inizializzazione();
     QCOMPARE(again.width(), widthBefore);
-    QVERIFY(!again.CoolBar1->bandNewRow(3));
-    QVERIFY(again.CoolBar1->bandNewRow(2));
-    QCOMPARE(again.CoolBar1->rowCount(), 5);
+    QVERIFY(!named(again).CoolBar1->bandNewRow(3));
+    QVERIFY(named(again).CoolBar1->bandNewRow(2));
+    QCOMPARE(named(again).CoolBar1->rowCount(), 5);
     again.close();
 }
 
@@ -151,9 +151,9 @@ void TestStartup::pathsFromTheCommandLine() {
 
     Form1 w{QString()};
     // Listing the root folder recursively would take long; only its own files are wanted here.
-    w.setPressed("subdir", false);
+    press(w, "subdir", false);
     w.NewFileOrFolder(command.arg(tree.path()));
-    QCOMPARE(w.CurrentFolder, folder.arg(tree.path()));
+    QCOMPARE(w.context()->CurrentFolder(), folder.arg(tree.path()));
     const QString expected = message.arg(tree.path());
     if (expected.isEmpty()) {
         for (const QString& t : messages.texts)
@@ -172,8 +172,8 @@ void TestStartup::startupBrowseLastWithoutRecentFolder() {
     Form1 w{QString()};
     w.show();
     w.Inizializzazione();
-    QCOMPARE(w.CurrentFolder, QString());
-    QVERIFY(w.listIsEmpty());
+    QCOMPARE(w.context()->CurrentFolder(), QString());
+    QVERIFY(w.context()->listIsEmpty());
     QVERIFY(messages.texts.isEmpty());
 }
 
@@ -192,13 +192,13 @@ void TestStartup::unreadableSettingsFileIsKeptAside() {
         w.show();
         w.Inizializzazione();
         QVERIFY(w.isVisible());
-        QVERIFY(w.isPressed("subdir")); // the defaults
+        QVERIFY(pressed(w, "subdir")); // the defaults
         w.close();
     }
     QCOMPARE(messages.texts.size(), 1);
     QCOMPARE(messages.icons.first(), QMessageBox::Warning);
-    const QStringList aside = QDir(QFileInfo(fresh.file()).path())
-                                  .entryList({"Zarvi.conf.unreadable-*"}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(fresh.file()).path()).entryList({"Zarvi.conf.unreadable-*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
     QFile kept(QFileInfo(fresh.file()).path() + "/" + aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));

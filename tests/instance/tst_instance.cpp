@@ -1,3 +1,4 @@
+#include <QLocalSocket>
 #include <QtTest>
 
 #include "platform/instance/instance.h"
@@ -15,7 +16,7 @@ namespace {
 
 // One start of the program (instance_helper) with its output lines.
 class Start {
-  public:
+public:
     explicit Start(const QString& commandLine) {
         process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/instance_helper"),
                        {commandLine});
@@ -46,7 +47,7 @@ class Start {
     }
     QProcess& process() { return process_; }
 
-  private:
+private:
     QProcess process_;
     QByteArray out_;
 };
@@ -60,7 +61,7 @@ bool isSocketFile(const QString& path) {
 
 class TstInstance : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void init();
     void secondStartHandsOverToFirst();
     void simultaneousStartsElectOneFirst();
@@ -70,7 +71,11 @@ class TstInstance : public QObject {
 
 void TstInstance::init() {
     QVERIFY(!inst::socketPath().isEmpty());
-    QVERIFY2(!QFile::exists(inst::socketPath()), "a previous test left its socket");
+    // Every test starts as the only instance of its user: nothing may answer on the socket.
+    // A socket file that a failed test left behind is stale, which the starts handle.
+    QLocalSocket probe;
+    probe.connectToServer(inst::socketPath());
+    QVERIFY2(!probe.waitForConnected(1000), "an instance of a previous test still listens");
     s::remove(QStringLiteral("Options"), QStringLiteral("Open"));
 }
 

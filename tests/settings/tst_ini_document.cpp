@@ -6,7 +6,7 @@ using zarvi::settings::IniDocument;
 
 class TstIniDocument : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void roundTripsAwkwardText_data();
     void roundTripsAwkwardText();
     void readsHandWrittenFiles();

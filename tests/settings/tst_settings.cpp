@@ -6,7 +6,7 @@ namespace s = zarvi::settings;
 
 class TstSettings : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
@@ -24,7 +24,7 @@ class TstSettings : public QObject {
     void unwritableFolderKeepsValuesAndReportsOnce();
     void problemsWaitForTheReporter();
 
-  private:
+private:
     QString confPath() const { return s::settingsFilePath(); }
     QByteArray fileText() const;
     void runHelper(const QStringList& args);

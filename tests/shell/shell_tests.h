@@ -4,7 +4,7 @@
 
 class TestMounts : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void parsesTypicalDesktop();
     void rootFirstAndOverMounts();
     void skipsMalformedLines();
@@ -14,7 +14,7 @@ class TestMounts : public QObject {
 
 class TestFileFacts : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void factsOfFileAndFolder();
     void readOnlyAndMissing();
     void typeNames();
