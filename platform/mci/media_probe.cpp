@@ -1,10 +1,12 @@
 #include "platform/mci/media_probe.h"
 
 #include <cerrno>
+#include <cmath>
 #include <optional>
 
 #include <glib.h>
 
+#include "platform/mci/aiff_header.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/gst_handles.h"
 #include "platform/mci/midi_reader.h"
@@ -156,6 +158,16 @@ int probeMedia(const std::string& given, ProbedMedia& out) {
     out.uri = uri.get();
     if (looksLikeMidi(head)) return probeMidi(*local, out);
     if (looksLikeWave(head)) return probeWave(*local, std::move(head), size, out);
+    if (const std::optional<AiffHeader> aiff = readAiffHeader(head, size)) {
+        MediaFacts& f = out.facts;
+        f.hasAudio = f.seekable = f.pcm = true;
+        f.rate = int(std::lround(aiff->rate));
+        f.channels = int(aiff->channels);
+        f.bits = int(aiff->bits);
+        f.formatTag = "pcm";
+        f.durationMs = aiff->lengthMs();
+        return 0;
+    }
     if (const int rc = discoverFacts(out.uri, out.facts)) return rc;
     // GStreamer tells the rate of the frames it saw first, or none for a variable-rate file.
     MediaFacts& f = out.facts;

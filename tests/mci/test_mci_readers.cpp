@@ -6,6 +6,7 @@
 #include <QTest>
 #include <optional>
 
+#include "platform/mci/aiff_header.h"
 #include "platform/mci/midi_reader.h"
 #include "platform/mci/wave_header.h"
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void waveHeader();
     void waveRefused_data();
     void waveRefused();
+    void aiffHeader();
 };
 
 void ReadersTest::midiAccepted_data() {
@@ -208,6 +210,39 @@ void ReadersTest::waveRefused_data() {
 void ReadersTest::waveRefused() {
     QFETCH(std::string, bytes);
     QVERIFY(!readWaveHeader(bytes, bytes.size()));
+}
+
+namespace {
+
+// An AIFF (or AIFF-C of `compression`) file: 16-bit stereo at 22,050 Hz, `frames` frames.
+std::string aiff(std::uint32_t frames, const std::string& compression = {}) {
+    // 22050 as an 80-bit extended number: exponent 14, mantissa 22050 << 49
+    const std::uint64_t mantissa = std::uint64_t(22050) << 49;
+    std::string comm = std::string{0, 2} + be32(frames) + std::string{0, 16} +
+                       std::string{char(0x40), char(0x0D)} + be32(std::uint32_t(mantissa >> 32)) +
+                       be32(std::uint32_t(mantissa));
+    if (!compression.empty()) comm += compression + std::string(2, '\0');
+    const std::string body = (compression.empty() ? "AIFF" : "AIFC") + chunk("COMM", comm) +
+                             chunk("SSND", std::string(8 + frames * 4, '\0'));
+    return "FORM" + be32(std::uint32_t(body.size())) + body;
+}
+
+} // namespace
+
+void ReadersTest::aiffHeader() {
+    for (const std::string& bytes : {aiff(11025), aiff(11025, "NONE"), aiff(11025, "sowt")}) {
+        const std::optional<AiffHeader> h = readAiffHeader(bytes, bytes.size());
+        QVERIFY(h);
+        QCOMPARE(h->rate, 22050.0);
+        QCOMPARE(h->channels, 2u);
+        QCOMPARE(h->bits, 16u);
+        QCOMPARE(h->lengthMs(), 500);
+    }
+    const std::string compressed = aiff(100, "ima4");
+    QVERIFY(!readAiffHeader(compressed, compressed.size())); // left to GStreamer
+    const std::string whole = aiff(100);
+    for (std::size_t n : {std::size_t(11), std::size_t(30), std::size_t(50)})
+        QVERIFY(!readAiffHeader(whole.substr(0, n), n));
 }
 
 QTEST_GUILESS_MAIN(ReadersTest)
