@@ -9,4 +9,7 @@ namespace zarvi {
 
 class Form1;
 
+// The about box ("&About...", "about") and the web page ("&Zarvi Web Page...", "web").
+void installAbout(Form1& form);
+
 } // namespace zarvi

@@ -37,6 +37,7 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
 
 void Form1::installFeatures() {
     // One line per feature (app/features.h), e.g. installFileOperations(*this);
+    installAbout(*this);
 }
 
 Form1::~Form1() {

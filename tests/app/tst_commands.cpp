@@ -93,8 +93,8 @@ void TestCommands::onlyRegisteredCommandsRun() {
     Form1 w{QString()};
     // Nothing registered a handler for these: they stay off whatever Abilita says.
     w.Abilita(true);
-    for (const char* name : {"mnuDelete", "mnuCopyFile", "copyto", "details", "mnuAbout", "about",
-                             "mnuOptions", "mnuEditSendTo"})
+    for (const char* name :
+         {"mnuDelete", "mnuCopyFile", "copyto", "details", "mnuOptions", "mnuEditSendTo"})
         QVERIFY2(!action(w, name)->isEnabled(), name);
     QVERIFY(!child<QMenu>(w, "mnuS")->menuAction()->isEnabled()); // nothing in Send To yet
     QVERIFY(child<QMenu>(w, "mnuHelp")->menuAction()->isEnabled());
