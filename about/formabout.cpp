@@ -56,7 +56,8 @@ private:
 
 } // namespace
 
-Formabout::Formabout(QWidget* parent, FormaboutSetup setup) : QDialog(parent), setup_(std::move(setup)) {
+Formabout::Formabout(QWidget* parent, FormaboutSetup setup)
+    : QDialog(parent), setup_(std::move(setup)) {
     setObjectName(QStringLiteral("Formabout"));
     build();
     Form_Load();

@@ -31,9 +31,9 @@ public:
     // `parent`: the main window, which owns the box and the web page's warning.
     Formabout(QWidget* parent, FormaboutSetup setup);
 
-    void picAnim_Click(); // new spray parameters
-    void bMCI_Click();    // the engine's devices
-    void bMM_Click();     // the sound settings
+    void picAnim_Click();  // new spray parameters
+    void bMCI_Click();     // the engine's devices
+    void bMM_Click();      // the sound settings
     void Command1_Click(); // the toolkit's about box
     void bOK_Click();
     void lblWeb_Click();

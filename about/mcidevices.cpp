@@ -21,8 +21,8 @@ QString ask(const SendCommand& send, const QString& command) {
 } // namespace
 
 QString mciDeviceList(const SendCommand& send) {
-    const long long count =
-        playback::roundEven(playback::leadingNumber(ask(send, QStringLiteral("sysinfo all quantity"))));
+    const long long count = playback::roundEven(
+        playback::leadingNumber(ask(send, QStringLiteral("sysinfo all quantity"))));
     QStringList lines;
     for (long long i = 1; i <= count; ++i)
         lines << ask(send, QStringLiteral("sysinfo all name %1").arg(i));

@@ -29,8 +29,11 @@ inline QString versionLine() {
 // The mail to the makers, with the program and its version as the subject. The subject's blank
 // is escaped, so the target is a valid URI for any mail program.
 inline QString mailTarget() {
-    const QString subject =
-        QStringLiteral("%1 v%2.%3.%4").arg(kTitle).arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+    const QString subject = QStringLiteral("%1 v%2.%3.%4")
+                                .arg(kTitle)
+                                .arg(kVersionMajor)
+                                .arg(kVersionMinor)
+                                .arg(kVersionRevision);
     return QStringLiteral("mailto:") + kMailAddress + QStringLiteral("?subject=") +
            QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }

@@ -31,15 +31,15 @@ using Plot = std::function<void(int x, int y, SprayColour colour)>;
 
 // What `Pixel` draws: the speed, the brush size range, the density and the brightness.
 struct SprayParameters {
-    int16_t Steps = 1;      // a run has Steps + 1 steps
-    float LevelStep = 0;    // change of Level per pixel
+    int16_t Steps = 1;   // a run has Steps + 1 steps
+    float LevelStep = 0; // change of Level per pixel
     uint8_t LevelFloor = 128, LevelCeiling = 255;
-    int16_t Jitter = 0;     // random spread of a pixel's intensity around Level
+    int16_t Jitter = 0; // random spread of a pixel's intensity around Level
     int16_t MinSize = 1, MaxSize = 1;
-    float Density = 0;      // pixels per step = Size² × Density
-    float Drift = 0;        // size of the tint's random walk per run
-    bool AxisOnly = false;  // runs go only horizontally or vertically; once set, stays set
-    int16_t Delay = 0;      // length of the wait after each pixel, in counts of ten
+    float Density = 0;     // pixels per step = Size² × Density
+    float Drift = 0;       // size of the tint's random walk per run
+    bool AxisOnly = false; // runs go only horizontally or vertically; once set, stays set
+    int16_t Delay = 0;     // length of the wait after each pixel, in counts of ten
 };
 
 // Where the brush is and what it sprays. The brush covers rows PosY+1 to PosY+Size and columns
@@ -58,7 +58,7 @@ struct SprayState {
 // (Delay 400) draws about 10,000 pixels a second, an average one about 20,000.
 inline constexpr std::chrono::nanoseconds kCountTime{25};
 inline constexpr std::chrono::nanoseconds kPixelTime{2000};
-inline constexpr std::chrono::nanoseconds kYieldTime{10000};
+inline constexpr std::chrono::nanoseconds kYieldTime{100000};
 // After a stall (a modal box, a busy machine) the spray catches up at most this much at once.
 inline constexpr std::chrono::nanoseconds kMaxCatchUp{std::chrono::milliseconds(100)};
 

@@ -32,13 +32,13 @@ void SprayPicture::frame() {
     const qint64 now = clock_.nsecsElapsed();
     const std::chrono::nanoseconds elapsed(now - lastFrameNs_);
     lastFrameNs_ = now;
-    spray_.advance(elapsed,
-                   [this, &drawn, inside](int x, int y, SprayColour c) {
-                       // The brush may overhang the right and bottom edges by one pixel.
-                       if (!inside.contains(x, y)) return;
-                       image_.setPixel(x, y, qRgb(c.r, c.g, c.b));
-                       drawn = true;
-                   });
+    spray_.advance(elapsed, [this, &drawn, inside](int x, int y, SprayColour c) {
+        // The brush may overhang the right and bottom edges by one pixel.
+        if (!inside.contains(x, y)) return;
+        image_.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        ++pixelsDrawn_;
+        drawn = true;
+    });
     if (drawn) update();
 }
 
@@ -52,7 +52,8 @@ void SprayPicture::mousePressEvent(QMouseEvent* e) {
 }
 
 void SprayPicture::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    const bool click =
+        pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pressed_ = false;
     if (click) Q_EMIT clicked();
 }

@@ -24,9 +24,10 @@ public:
     void start();
     void stop();
     bool running() const { return frames_.isActive(); }
+    long long pixelsDrawn() const { return pixelsDrawn_; } // inside the picture
 
-    // About 60 frames a second.
-    static constexpr int kFrameMs = 16;
+    // About 30 frames a second.
+    static constexpr int kFrameMs = 33;
 
 Q_SIGNALS:
     void clicked();
@@ -45,6 +46,7 @@ private:
     QElapsedTimer clock_; // monotonic
     qint64 lastFrameNs_ = 0;
     bool pressed_ = false;
+    long long pixelsDrawn_ = 0;
 };
 
 } // namespace zarvi::about

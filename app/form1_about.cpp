@@ -1,4 +1,6 @@
 // The Help menu's about box and web page, and their toolbar buttons.
+#include <QIcon>
+
 #include "about/formabout.h"
 #include "about/links.h"
 #include "app/features.h"
@@ -13,7 +15,8 @@ void installAbout(Form1& form) {
     // it, so the spray starts again in the middle of the picture.
     auto* box = new LazyDialog<about::Formabout>(&form, [&form](QWidget* parent) {
         about::FormaboutSetup setup;
-        setup.icon = form.windowIcon();
+        // The installed program's icon when the window has none of its own.
+        setup.icon = form.windowIcon().isNull() ? QIcon::fromTheme("zarvi") : form.windowIcon();
         setup.alwaysOnTop = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         setup.show = showMessage;
         return new about::Formabout(parent, std::move(setup));

@@ -65,10 +65,8 @@ private Q_SLOTS:
         QCOMPARE(in<QLabel>(box, "Label1")->text(),
                  QString("Zarvi version %1.%2 (Build %3)").arg(v[0], v[1], v[2]));
         const QList<std::pair<const char*, QString>> captions{
-            {"lblBuild", "multimedia browser"},
-            {"Label5", "Send comments and bug reports to:"},
-            {"lblMail", about::kMailAddress},
-            {"Label3", "Download at:"},
+            {"lblBuild", "multimedia browser"}, {"Label5", "Send comments and bug reports to:"},
+            {"lblMail", about::kMailAddress},   {"Label3", "Download at:"},
             {"lblWeb", about::kWebPage},
         };
         for (const auto& [name, caption] : captions)
@@ -95,8 +93,10 @@ private Q_SLOTS:
         box = openBox(w, "about");
         QVERIFY(box);
         QVERIFY(box->picture()->running());
-        QCOMPARE(int(box->picture()->spray().state().PosX), about::Formabout::kPictureSize.width() / 2);
-        QCOMPARE(int(box->picture()->spray().state().PosY), about::Formabout::kPictureSize.height() / 2);
+        QCOMPARE(int(box->picture()->spray().state().PosX),
+                 about::Formabout::kPictureSize.width() / 2);
+        QCOMPARE(int(box->picture()->spray().state().PosY),
+                 about::Formabout::kPictureSize.height() / 2);
         box->close();
         QTRY_VERIFY(box.isNull());
     }
@@ -124,8 +124,9 @@ private Q_SLOTS:
         QVERIFY(box);
         click(in<QPushButton>(box, "bMCI"));
         QCOMPARE(messages_->icons, QList<QMessageBox::Icon>{QMessageBox::Information});
-        QCOMPARE(messages_->texts, QStringList{"MCI devices on this system:\r\n\r\nwaveaudio    \r\n"
-                                               "sequencer    \r\navivideo     \r\nMPEGVideo    "});
+        QCOMPARE(messages_->texts,
+                 QStringList{"MCI devices on this system:\r\n\r\nwaveaudio    \r\n"
+                             "sequencer    \r\navivideo     \r\nMPEGVideo    "});
         box->close();
     }
 
@@ -212,7 +213,8 @@ private Q_SLOTS:
         const QString browser =
             "Cannot start Browser. The following URL will be copied to Clipboard:\r\n\r\n" +
             about::kWebPage +
-            "\r\n\r\nPlease run your Internet Browser manually then paste text in the Address field.";
+            "\r\n\r\nPlease run your Internet Browser manually then paste text in the Address "
+            "field.";
         QTest::newRow("lblWeb") << "lblWeb" << browser << about::kWebPage;
         QTest::newRow("mnuWeb") << "mnuWeb" << browser << about::kWebPage;
         QTest::newRow("web") << "web" << browser << about::kWebPage;
@@ -224,7 +226,9 @@ private Q_SLOTS:
                    "\r\n\r\nPlease run your Mail program manually then paste text in the Address "
                    "field."
             << about::kMailAddress;
-        QTest::newRow("bMM") << "bMM" << "Cannot start Audio Properties." << "untouched";
+        QTest::newRow("bMM") << "bMM"
+                             << "Cannot start Audio Properties."
+                             << "untouched";
     }
     void failuresWarnAndCopyTheAddress() {
         QFETCH(QString, control);

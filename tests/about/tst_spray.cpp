@@ -59,12 +59,19 @@ Random lcg(uint32_t seed) {
 Q_DECLARE_METATYPE(Dot)
 Q_DECLARE_METATYPE(Preset)
 
-namespace QTest {
-template <> char* toString(const Dot& d) {
-    return qstrdup(QByteArray::asprintf("(%d,%d rgb %d,%d,%d)", d.x, d.y, d.colour.r, d.colour.g,
-                                        d.colour.b));
+namespace {
+// Readable in a failed comparison.
+QStringList text(const QList<Dot>& dots) {
+    QStringList lines;
+    for (const Dot& d : dots)
+        lines << QString::asprintf("(%d,%d) rgb %d,%d,%d", d.x, d.y, d.colour.r, d.colour.g,
+                                   d.colour.b);
+    return lines;
 }
-} // namespace QTest
+QString text(const SprayColour& c) {
+    return QString::asprintf("rgb %d,%d,%d", c.r, c.g, c.b);
+}
+} // namespace
 
 class TstSpray : public QObject {
     Q_OBJECT
@@ -88,11 +95,11 @@ private Q_SLOTS:
             << QList<double>{0.9, 0.5, 0.99, 0.1, 0.999, 0.0, 0.0, 0.75, 0.00125} << 4 << 0.0099f
             << 8 << 7 << 0.0f << 0.0f << true << 0;
         QTest::newRow("the extremes")
-            << QList<double>{0.99, 0.99, 0.0, 0.0, 0.0, 0.001, 0.999, 0.51, 0.999} << 7 << 0.0f
-            << 0 << 1 << 0.001f << 0.999f << true << 400;
+            << QList<double>{0.99, 0.99, 0.0, 0.0, 0.0, 0.001, 0.999, 0.51, 0.999} << 7 << 0.0f << 0
+            << 1 << 0.001f << 0.999f << true << 400;
         QTest::newRow("shortest of the longer runs")
-            << QList<double>{0.51, 0.0, 0.0, 0.999, 0.5, 0.3, 0.3, 0.2, 0.5} << 2 << 0.0f << 75
-            << 4 << 0.3f << 0.3f << false << 200;
+            << QList<double>{0.51, 0.0, 0.0, 0.999, 0.5, 0.3, 0.3, 0.2, 0.5} << 2 << 0.0f << 75 << 4
+            << 0.3f << 0.3f << false << 200;
     }
     void pixelDrawsParameters() {
         QFETCH(QList<double>, draws);
@@ -174,80 +181,68 @@ private Q_SLOTS:
         QTest::addColumn<SprayColour>("tint");
         const SprayColour grey{150, 150, 150};
         const SprayColour g112{112, 112, 112}; // 150 × 192 / 255
+        using L = QList<double>;
+        // Pixel's draws of the cases: steps, level step, jitter, max size, density, drift, axis
+        // only, delay.
+        const L sparse{0.4, 0.5, 0.0, 0.5, 0.01, 0.0, 0.2, 0.0};         // 1, max size 4, 0.01
+        const L axis{0.9, 0.0, 0.0, 0.0, 0.2, 0.25, 0.0, 0.75, 0.0};     // 2, max size 2, axis only
+        const L longRuns{0.9, 0.99, 0.0, 0.0, 0.5, 0.07, 0.0, 0.2, 0.0}; // 7, max size 4, 0.07
+        const L bigBrush{0.4, 0.0, 0.0, 0.999, 0.07, 0.0, 0.2, 0.0};     // 1, max size 7
+        const L jitterDrift{0.4, 0.0, 0.995, 0.2, 0.25, 0.99, 0.2, 0.0}; // jitter 75, drift 0.99
+        const L dense{0.4, 0.0, 0.0, 0.2, 0.75, 0.0, 0.2, 0.0};          // max size 2, 0.75
+
         // Size 3, steps (+1, -1), two steps of near(9 × 0.01) = 0 pixels.
         QTest::newRow("density near 0: the brush moves, nothing is drawn")
-            << 20 << 20
-            << QList<double>{0.4, 0.5, 0.0, 0.5, 0.01, 0.0, 0.2, 0.0, /* run */ 0.5, 0.75, 0.25}
-            << Preset{} << QList<Dot>{} << 12 << 8 << grey;
+            << 20 << 20 << sparse + L{0.5, 0.75, 0.25} << Preset{} << QList<Dot>{} << 12 << 8
+            << grey;
         // Size 2, steps (+1, -1); t = near(2 × 0.25) = 0 keeps the horizontal step. Three steps of
-        // one pixel, rows PosY+1..PosY+2 and columns PosX+1..PosX+2.
+        // one pixel each, in rows PosY+1..PosY+2 and columns PosX+1..PosX+2.
         QTest::newRow("axis only, t = 0 at 0.25: horizontal")
             << 20 << 20
-            << QList<double>{0.9, 0.0, 0.0, 0.0, 0.2, 0.25, 0.0, 0.75, 0.0,
-                             /* run */ 0.5, 0.9, 0.1, 0.25,
-                             /* pixels */ 0.0, 0.5, 0.3, 0.99, 0.0, 0.3, 0.5, 0.0, 0.3}
+            << axis + L{0.5, 0.9, 0.1, 0.25} + L{0.0, 0.5, 0.3, 0.99, 0.0, 0.3, 0.5, 0.0, 0.3}
             << Preset{} << QList<Dot>{{12, 12, g112}, {14, 11, g112}, {15, 11, g112}} << 13 << 10
             << grey;
         QTest::newRow("axis only, t = 1 just above 0.25: vertical")
             << 20 << 20
-            << QList<double>{0.9, 0.0, 0.0, 0.0, 0.2, 0.25, 0.0, 0.75, 0.0,
-                             /* run */ 0.5, 0.9, 0.1, 0.26,
-                             /* pixels */ 0.0, 0.0, 0.7, 0.0, 0.0, 0.7, 0.0, 0.0, 0.7}
+            << axis + L{0.5, 0.9, 0.1, 0.26} + L{0.0, 0.0, 0.7, 0.0, 0.0, 0.7, 0.0, 0.0, 0.7}
             << Preset{} << QList<Dot>{{12, 11, g112}, {12, 10, g112}, {12, 9, g112}} << 10 << 7
             << grey;
         // Size 4 in a 10 × 10 picture: the brush may go down to row 10 - 4 = 6, covering rows 7
         // to 10 (one past the picture). The second step pushes it past: back to 6, run over,
         // the other six steps never come.
         QTest::newRow("past the bottom: put back on the edge, the run ends")
-            << 10 << 10
-            << QList<double>{0.9, 0.99, 0.0, 0.0, 0.5, 0.07, 0.0, 0.2, 0.0,
-                             /* run */ 0.75, 0.5, 0.7, /* pixel */ 0.0, 0.5, 0.5}
-            << Preset{} << QList<Dot>{{7, 10, g112}} << 5 << 6 << grey;
-        QTest::newRow("past the right edge")
-            << 10 << 10
-            << QList<double>{0.9, 0.99, 0.0, 0.0, 0.5, 0.07, 0.0, 0.2, 0.0,
-                             /* run */ 0.75, 0.9, 0.5}
-            << Preset{} << QList<Dot>{} << 6 << 5 << grey;
+            << 10 << 10 << longRuns + L{0.75, 0.5, 0.7} + L{0.0, 0.5, 0.5} << Preset{}
+            << QList<Dot>{{7, 10, g112}} << 5 << 6 << grey;
+        QTest::newRow("past the right edge") << 10 << 10 << longRuns + L{0.75, 0.9, 0.5} << Preset{}
+                                             << QList<Dot>{} << 6 << 5 << grey;
         // Size 8, steps (-4, -7): row 5 - 7 = -2 is above the top.
-        QTest::newRow("past the top: put at -1")
-            << 10 << 10
-            << QList<double>{0.4, 0.0, 0.0, 0.999, 0.07, 0.0, 0.2, 0.0, /* run */ 0.999, 0.2, 0.0}
-            << Preset{} << QList<Dot>{} << 1 << -1 << grey;
-        QTest::newRow("past the left: put at -1")
-            << 10 << 10
-            << QList<double>{0.4, 0.0, 0.0, 0.999, 0.07, 0.0, 0.2, 0.0, /* run */ 0.999, 0.0, 0.2}
-            << Preset{} << QList<Dot>{} << -1 << 1 << grey;
+        QTest::newRow("past the top: put at -1") << 10 << 10 << bigBrush + L{0.999, 0.2, 0.0}
+                                                 << Preset{} << QList<Dot>{} << 1 << -1 << grey;
+        QTest::newRow("past the left: put at -1") << 10 << 10 << bigBrush + L{0.999, 0.0, 0.2}
+                                                  << Preset{} << QList<Dot>{} << -1 << 1 << grey;
         // Both the bottom and the right are passed: the bottom is tested first and ends the run,
         // the column stays where it went.
         QTest::newRow("past the bottom and the right at once: the bottom wins")
-            << 10 << 10
-            << QList<double>{0.9, 0.99, 0.0, 0.0, 0.5, 0.07, 0.0, 0.2, 0.0,
-                             /* run */ 0.75, 0.9, 0.9}
-            << Preset{} << QList<Dot>{} << 7 << 6 << grey;
+            << 10 << 10 << longRuns + L{0.75, 0.9, 0.9} << Preset{} << QList<Dot>{} << 7 << 6
+            << grey;
         // Drift 0.99: red 254.5 + 0.988 clamps to 255, green 0.3 - 0.99 to 0, blue stays. Jitter
         // 75: intensity 117 + 150 × 0.99 = 265.5 gives red 265, taken as 255; then 117.
         QTest::newRow("tint clamped, components above 255 taken as 255")
-            << 20 << 20
-            << QList<double>{0.4, 0.0, 0.995, 0.2, 0.25, 0.99, 0.2, 0.0,
-                             /* run */ 0.5, 0.9, 0.5, /* tints */ 0.999, 0.0, 0.5,
-                             /* pixels */ 0.0, 0.0, 0.99, 0.0, 0.0, 0.0}
+            << 20 << 20 << jitterDrift + L{0.5, 0.9, 0.5} + L{0.999, 0.0, 0.5} + L{0.0, 0.0, 0.99,
+                                                                                   0.0, 0.0, 0.0}
             << Preset{192, -1, 254.5f, 0.3f, 100}
             << QList<Dot>{{13, 12, {255, 0, 104}}, {14, 12, {117, 0, 45}}} << 12 << 10
             << SprayColour{255, 0, 100};
         // Level 254.995 with step 0.01: up to 255.005, then a pixel that only turns, then down.
+        // Two steps of near(4 × 0.75) = 3 pixels.
+        const L samePlace{0, 0, 0.5};
+        const SprayColour g149{149, 149, 149};
         QTest::newRow("brightness turns at the ceiling, one pixel for the turn")
             << 20 << 20
-            << QList<double>{0.4, 0.0, 0.0, 0.2, 0.75, 0.0, 0.2, 0.0,
-                             /* run */ 0.5, 0.9, 0.5,
-                             /* pixels */ 0, 0, 0.5, 0, 0, 0.5, 0, 0, 0.5, 0, 0, 0.5, 0, 0, 0.5, 0,
-                             0, 0.5}
-            << Preset{254.995f, 0.01f}
-            << QList<Dot>{{13, 12, grey},
-                          {13, 12, grey},
-                          {13, 12, {149, 149, 149}},
-                          {14, 12, {149, 149, 149}},
-                          {14, 12, {149, 149, 149}},
-                          {14, 12, {149, 149, 149}}}
+            << dense + L{0.5, 0.9, 0.5} + samePlace + samePlace + samePlace + samePlace +
+                   samePlace + samePlace
+            << Preset{254.995f, 0.01f} << QList<Dot>{{13, 12, grey}, {13, 12, grey}, {13, 12, g149},
+                                                     {14, 12, g149}, {14, 12, g149}, {14, 12, g149}}
             << 12 << 10 << grey;
     }
     void firstRun() {
@@ -263,14 +258,17 @@ private Q_SLOTS:
         s.TintR = preset.TintR;
         s.TintG = preset.TintG;
         s.TintB = preset.TintB;
-        QList<Dot> dots;
-        spray.runOnce([&](int x, int y, SprayColour c) { dots << Dot{x, y, c}; });
-        QTEST(dots, "dots");
-        QVERIFY2(seq.allDrawn(), qPrintable(QString("drew %1 of %2").arg(seq.drawn()).arg(draws.size())));
+        QList<Dot> seen;
+        spray.runOnce([&](int x, int y, SprayColour c) { seen << Dot{x, y, c}; });
+        QFETCH(QList<Dot>, dots);
+        QCOMPARE(text(seen), text(dots));
+        QVERIFY2(seq.allDrawn(),
+                 qPrintable(QString("drew %1 of %2").arg(seq.drawn()).arg(draws.size())));
         QTEST(int(s.PosX), "PosX");
         QTEST(int(s.PosY), "PosY");
         QFETCH(SprayColour, tint);
-        QCOMPARE(SprayColour{int(s.TintR), int(s.TintG), int(s.TintB)}, tint);
+        const SprayColour after{int(s.TintR), int(s.TintG), int(s.TintB)};
+        QCOMPARE(text(after), text(tint));
     }
 
     // The wait after each pixel is on the spray's clock: Delay × 10 + 1 counts, none for 0.
@@ -295,14 +293,16 @@ private Q_SLOTS:
             p.MaxSize = 7;
             p.Steps = 7;
             int pixels = 0;
-            const auto total = 1s;
             const auto frame = std::chrono::microseconds(frameUs);
-            for (auto t = 0us; t < total; t += frame)
+            const int frames = int(1s / frame);
+            for (int i = 0; i < frames; ++i)
                 spray.advance(frame, [&](int, int, SprayColour) { ++pixels; });
-            const double paid = double(std::chrono::nanoseconds(total).count()) /
+            const double paid = double(std::chrono::nanoseconds(frames * frame).count()) /
                                 double(spray.pixelTime().count());
-            QVERIFY2(pixels <= paid + 1, qPrintable(QString("%1 frames: %2 pixels").arg(frameUs).arg(pixels)));
-            QVERIFY2(pixels >= 0.85 * paid, qPrintable(QString("%1 frames: %2 pixels").arg(frameUs).arg(pixels)));
+            QVERIFY2(pixels <= paid + 1,
+                     qPrintable(QString("%1 frames: %2 pixels").arg(frameUs).arg(pixels)));
+            QVERIFY2(pixels >= 0.85 * paid,
+                     qPrintable(QString("%1 frames: %2 pixels").arg(frameUs).arg(pixels)));
         }
     }
 
@@ -342,14 +342,15 @@ private Q_SLOTS:
     void deviceList() {
         QFETCH(QStringList, replies);
         QStringList sent;
-        const QString list = mciDeviceList([&](const QString& command, QString* reply, int capacity) {
-            sent << command;
-            [&] { QCOMPARE(capacity, 12); }();
-            const QString answer = replies.value(sent.size() - 1);
-            if (answer == "!") return 263;
-            *reply = answer.left(capacity - 1);
-            return 0;
-        });
+        const QString list =
+            mciDeviceList([&](const QString& command, QString* reply, int capacity) {
+                sent << command;
+                [&] { QCOMPARE(capacity, 12); }();
+                const QString answer = replies.value(sent.size() - 1);
+                if (answer == "!") return 263;
+                *reply = answer.left(capacity - 1);
+                return 0;
+            });
         QTEST(sent, "commands");
         QTEST(list, "list");
     }

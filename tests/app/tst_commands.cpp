@@ -93,8 +93,7 @@ void TestCommands::onlyRegisteredCommandsRun() {
     Form1 w{QString()};
     // Nothing registered a handler for these: they stay off whatever Abilita says.
     w.Abilita(true);
-    for (const char* name :
-         {"mnuDelete", "mnuCopyFile", "copyto", "details", "mnuOptions"})
+    for (const char* name : {"mnuDelete", "mnuCopyFile", "copyto", "details", "mnuOptions"})
         QVERIFY2(!action(w, name)->isEnabled(), name);
     QVERIFY(child<QMenu>(w, "mnuHelp")->menuAction()->isEnabled());
     // An item made after the window was built, with a name nobody registered, stays off too.
