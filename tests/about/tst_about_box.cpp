@@ -97,8 +97,11 @@ private Q_SLOTS:
                  about::Formabout::kPictureSize.width() / 2);
         QCOMPARE(int(box->picture()->spray().state().PosY),
                  about::Formabout::kPictureSize.height() / 2);
-        box->close();
+        // Esc unloads it too, the spray stopped with it.
+        QPointer<about::SprayPicture> running = box->picture();
+        QTest::keyClick(box, Qt::Key_Escape);
         QTRY_VERIFY(box.isNull());
+        QVERIFY(running.isNull());
     }
 
     // The box stays on top when the main window does.
