@@ -56,10 +56,13 @@ public:
     // ---- commands (form1_commands.cpp) ----
     void Abilita(bool enable); // the commands that need a current file
     void mnuAlwaysOnTop_Click();
+    bool alwaysOnTop() const; // the check mark of "Always on Top"
 
     // ---- window layout (form1_layout.cpp) ----
     void SliderSize(bool Small);
     void Labels(bool Show);
+    void FlatButtons(bool Flat); // flat or raised toolbar buttons; band 1 follows the toolbar
+    void BandBorders(bool Show);
     void applyAppearance(); // band borders, flat buttons, labels, small sliders
     void RollUp();          // toggles the rolled-up state
     bool rolledUp() const { return RolledUp; }
@@ -111,6 +114,7 @@ private:
 
     // ---- start-up ----
     void Form_Load();
+    void waitUntilExposed(); // until the window manager has framed the shown window
     void Apri();
 
     // ---- keys, buttons ----
@@ -133,8 +137,11 @@ private:
 
     // ---- folder box and recent folders ----
     void cmbWav_Click();
-    void cmbFolder_DropDown();                       // before the folder box's list opens
-    void cmbFolder_Click();                          // an item chosen, or a key released
+    void cmbFolder_DropDown(); // before the folder box's list opens
+    void cmbFolder_Click();    // an item chosen, or a key released
+    // Enter in the folder box: opens the folder its text names when that is not the folder
+    // listed now, and tells whether it did (otherwise Enter plays, as everywhere else).
+    bool cmbFolder_Enter();
     void cmbFolder_OLEDragDrop(const QString& text); // text dropped on the folder box
     void CercaSubDirAPI();
     void ScanSubDir();

@@ -57,13 +57,25 @@ void useIconThemeWhenNoneIsSet() {
         if (QDir("/usr/share/icons/Adwaita").exists()) QIcon::setThemeName("Adwaita");
 }
 
+// Start-up lets events run (while the window manager frames the window, before a scan): a
+// close asked for meanwhile, by a signal or a probe, waits until start-up is over, so the rest
+// of it never runs on a closed window.
+bool startedUp = false;
+void closeOnceStartedUp(zarvi::Form1& form) {
+    if (startedUp) {
+        form.close();
+        return;
+    }
+    QTimer::singleShot(10, &form, [&form] { closeOnceStartedUp(form); });
+}
+
 // Probes for the start-up benchmark: ZARVI_BENCH_FIRST_PAINT prints the monotonic clock when
 // the bands are first painted; ZARVI_BENCH_QUIT then ends through the normal shutdown (without
 // the paint probe, as soon as start-up is done).
 void installBenchmarkProbes(zarvi::Form1& form) {
     const bool quit = qEnvironmentVariableIsSet("ZARVI_BENCH_QUIT");
     if (!qEnvironmentVariableIsSet("ZARVI_BENCH_FIRST_PAINT")) {
-        if (quit) QTimer::singleShot(0, &form, [&form] { form.close(); });
+        if (quit) QTimer::singleShot(0, &form, [&form] { closeOnceStartedUp(form); });
         return;
     }
     auto printed = std::make_shared<bool>(false);
@@ -75,7 +87,7 @@ void installBenchmarkProbes(zarvi::Form1& form) {
             clock_gettime(CLOCK_MONOTONIC, &ts);
             std::printf("first-paint %lld\n", ts.tv_sec * 1000000000LL + ts.tv_nsec);
             std::fflush(stdout);
-            if (quit) QTimer::singleShot(0, &form, [&form] { form.close(); });
+            if (quit) QTimer::singleShot(0, &form, [&form] { closeOnceStartedUp(form); });
         }
         return false;
     });
@@ -114,7 +126,8 @@ int main(int argc, char** argv) {
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form] { form.close(); });
+        QObject::connect(notifier, &QSocketNotifier::activated, &form,
+                         [&form] { closeOnceStartedUp(form); });
         std::signal(SIGTERM, onSignal);
         std::signal(SIGINT, onSignal);
     }
@@ -127,5 +140,6 @@ int main(int argc, char** argv) {
     form.show();
     form.repaint();
     form.Inizializzazione();
+    startedUp = true;
     return app.exec();
 }
