@@ -40,6 +40,7 @@ void Form1::installFeatures() {
     installFileOperations(*this);
     installTools(*this);
     installPreferences(*this);
+    installAbout(*this);
 }
 
 Form1::~Form1() {
