@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/coolbar.h"
@@ -58,14 +59,29 @@ void Form1::dropEvent(QDropEvent* e) {
     NewFileOrFolder(urls.first().toLocalFile());
 }
 
-void Form1::takeHandOver() {
-    // A second start wrote its path before it woke us.
+void Form1::takeHandOver(const QString& commandLine) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    const QString path = settings::read("Options", "Open");
-    NewFileOrFolder(path);
-    settings::remove("Options", "Open");
+    if (commandLine.isEmpty()) return;
+    pendingHandOvers_.append(commandLine);
+    openHandOvers();
+}
+
+void Form1::openHandOvers() {
+    // Not inside a listing nor before start-up is done: either would replace CurrentFolder
+    // under the procedure that is filling it. The end of that work calls this again.
+    while (initialised_ && busy_ == 0 && !unloaded_ && !pendingHandOvers_.isEmpty())
+        NewFileOrFolder(pendingHandOvers_.takeFirst());
+}
+
+Form1::BusyScope::BusyScope(Form1& w) : w_(w) {
+    ++w_.busy_;
+}
+
+Form1::BusyScope::~BusyScope() {
+    if (--w_.busy_ == 0 && !w_.pendingHandOvers_.isEmpty())
+        QTimer::singleShot(0, &w_, [w = &w_] { w->openHandOvers(); });
 }
 
 } // namespace zarvi

@@ -111,8 +111,9 @@ public:
     void mnuAutoPlay_Click();
     void ShowImage();
     void Timer1_Timer();
-    // the second instance's hand-over (reads "Open", opens it, removes it)
-    void takeHandOver();
+    // A second start's hand-over: raises the window and opens `commandLine` (when not empty)
+    // once the listing in progress, if any, is over; several are opened in their order.
+    void takeHandOver(const QString& commandLine);
 
     // ---- named widgets ----
     QMenu *mnuFile = nullptr, *mnuEdit = nullptr, *mnuPlayback = nullptr, *mnuView = nullptr,
@@ -185,6 +186,19 @@ private:
     bool handlePlaybackEvent(QEvent* e); // notify messages, hand-over wake-up (playback glue)
 
     void layoutPanels();
+
+    // While a listing runs (it lets events through to draw itself), hand-overs wait.
+    class BusyScope {
+    public:
+        explicit BusyScope(Form1& w);
+        ~BusyScope();
+
+    private:
+        Form1& w_;
+    };
+    void openHandOvers();
+    QStringList pendingHandOvers_;
+    int busy_ = 0;
 
     QString commandLine_;
     bool unloaded_ = false;

@@ -62,6 +62,7 @@ private:
 } // namespace
 
 void Form1::Lista() {
+    const BusyScope busy(*this);
     Timer1->stop();
     if (CurrentFolder.isEmpty()) return;
     lblFormat->setText(QStringLiteral("searching..."));
@@ -127,6 +128,7 @@ void Form1::Lista() {
 
 void Form1::Aggiorna() {
     if (CurrentFolder.isEmpty()) return;
+    const BusyScope busy(*this);
     const int remembered = CurrentIndex;
     Lista();
     if (remembered <= lastPosition()) {

@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
         TestFileFacts test;
         status |= QTest::qExec(&test, argc, argv);
     }
+    {
+        TestLocalName test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
     return status;
 }

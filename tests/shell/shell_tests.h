@@ -4,7 +4,7 @@
 
 class TestMounts : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void parsesTypicalDesktop();
     void rootFirstAndOverMounts();
     void skipsMalformedLines();
@@ -14,11 +14,18 @@ class TestMounts : public QObject {
 
 class TestFileFacts : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void factsOfFileAndFolder();
     void readOnlyAndMissing();
     void typeNames();
     void displayNames_data();
     void displayNames();
     void errorTexts();
+};
+
+class TestLocalName : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripsEveryName_data();
+    void roundTripsEveryName();
 };
