@@ -123,6 +123,7 @@ void Form1::Lista() {
         ResetAll();
         lblFormat->setText(QStringLiteral("no files"));
     }
+    layoutPanels(); // the counter's width follows the number of files
     Abilita(!listIsEmpty());
 }
 

@@ -12,6 +12,8 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "apptesting.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zarvi;
 using zarvi::testing::FreshSettings;
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void appearanceOptions();
     void bandsDragIntoOneRowAndApart();
     void rollUpAndDown();
+    void counterFitsTheLargestCount();
 };
 
 void TestLayout::heightFollowsTheBands() {
@@ -142,6 +145,41 @@ void TestLayout::rollUpAndDown() {
     QVERIFY(!w.RolledUp);
     QTRY_COMPARE(w.height(), fitted);
     QCOMPARE(w.windowTitle(), QString("Zarvi"));
+}
+
+// A list of 100,000 files: "100000/100000" is shown whole, not cut at the left.
+void TestLayout::counterFitsTheLargestCount() {
+    FreshSettings fresh;
+    Messages messages;
+    QTemporaryDir folder;
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray name = QFile::encodeName(folder.filePath(QString::number(i) + ".wav"));
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    // The last file is a real wave, so that the device opens it and the counter stays.
+    {
+        QFile last(folder.filePath("99999.wav"));
+        QVERIFY(last.open(QIODevice::WriteOnly));
+        const quint32 samples = 800, bytes = samples * 2;
+        auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+        QByteArray wave = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16);
+        wave += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000);
+        wave += QByteArray("\x02\x00\x10\x00", 4) + "data" + le32(bytes) + QByteArray(bytes, 0);
+        last.write(wave);
+    }
+    settings::write("Options", "AutoPlay", "0");
+    settings::write("Options", "SubDir", "0");
+    Form1 w{QString()};
+    w.show();
+    w.Inizializzazione();
+    w.NewFileOrFolder(folder.path());
+    QCOMPARE(w.FileList.size(), 100000);
+    w.mnuEndList_Click();
+    QCOMPARE(w.lblNum->text(), QString("100000/100000"));
+    QVERIFY(w.lblNum->width() >= w.lblNum->fontMetrics().horizontalAdvance(w.lblNum->text()));
+    QCOMPARE(w.lblNum->x() + w.lblNum->width(), w.Picture1->width());
 }
 
 QTEST_MAIN(TestLayout)
