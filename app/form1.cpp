@@ -11,6 +11,7 @@
 #include "app/coolbar.h"
 #include "app/messages.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi {
 
@@ -56,7 +57,10 @@ void Form1::dropEvent(QDropEvent* e) {
     e->acceptProposedAction();
     raise();
     activateWindow();
-    NewFileOrFolder(urls.first().toLocalFile());
+    // The URL's escapes are the name's bytes, which need not be UTF-8.
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+    NewFileOrFolder(shell::decodeLocalName(path));
 }
 
 void Form1::takeHandOver(const QString& commandLine) {

@@ -17,6 +17,7 @@
 #include "catalogue/imagelist2.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/local_name.h"
 #include "platform/shell/mounts.h"
 
 namespace zarvi {
@@ -79,8 +80,9 @@ void Form1::Lista() {
     cmbFolder->setCurrentIndex(0);
     cmbFolder->setToolTip(shell::typeName(CurrentFolder));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
-    setWindowTitle(QStringLiteral("Zarvi - ") +
-                   (fullPathFolder ? asChosen : shell::displayName(CurrentFolder)));
+    setWindowTitle(
+        QStringLiteral("Zarvi - ") +
+        shell::readableName(fullPathFolder ? asChosen : shell::displayName(CurrentFolder)));
     // Draw the steps above before the scan; input waits, so no command runs inside a listing.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

@@ -2,7 +2,6 @@
 // three play modes kept equal between their menu marks and their toolbar buttons.
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/file_facts.h"
 #include "platform/sound/sound.h"
 #include "playback/playback_text.h"
 
@@ -21,9 +21,9 @@ namespace {
 
 // The smart-loop rule for the current file, with the settings and the size read now.
 bool smartLoopNow(const Form1& w) {
-    const QFileInfo info(w.CurrentFile);
+    const shell::FileFacts facts = shell::fileFacts(w.CurrentFile);
     std::optional<qint64> size;
-    if (info.exists()) size = info.size();
+    if (facts.exists) size = facts.size;
     return playback::smartLoopApplies(
         w.CurrentFile, w.isPressed(QStringLiteral("loop")),
         settings::readNumber(QStringLiteral("Options"), QStringLiteral("SmartLoop"), 1), size);

@@ -7,6 +7,8 @@
 
 #include <gst/gst.h>
 
+#include "platform/shell/local_name.h"
+
 namespace zarvi::sound {
 namespace {
 
@@ -90,7 +92,7 @@ ElementPtr buildPipeline(const QString& wavePath) {
     ElementPtr resample = makeElement("audioresample");
     ElementPtr sink = makeSink();
     if (!source || !parser || !decoder || !convert || !resample || !sink) return {};
-    g_object_set(source.get(), "location", QFile::encodeName(wavePath).constData(), nullptr);
+    g_object_set(source.get(), "location", shell::encodeLocalName(wavePath).constData(), nullptr);
 
     GstBin* bin = GST_BIN(pipeline.get());
     // gst_bin_add takes its own reference; ours are dropped when the pointers go.

@@ -159,16 +159,7 @@ void TestLayout::counterFitsTheLargestCount() {
         ::close(fd);
     }
     // The last file is a real wave, so that the device opens it and the counter stays.
-    {
-        QFile last(folder.filePath("99999.wav"));
-        QVERIFY(last.open(QIODevice::WriteOnly));
-        const quint32 samples = 800, bytes = samples * 2;
-        auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-        QByteArray wave = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16);
-        wave += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000);
-        wave += QByteArray("\x02\x00\x10\x00", 4) + "data" + le32(bytes) + QByteArray(bytes, 0);
-        last.write(wave);
-    }
+    QVERIFY(zarvi::testing::writeSilentWave(QFile::encodeName(folder.filePath("99999.wav"))));
     settings::write("Options", "AutoPlay", "0");
     settings::write("Options", "SubDir", "0");
     Form1 w{QString()};

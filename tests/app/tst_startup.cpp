@@ -1,18 +1,22 @@
 // Start-up and shutdown of the main window: what a first run leaves in the settings, what a
 // second run restores, and how a path on the command line is taken apart.
+#include <QComboBox>
+#include <QLabel>
 #include <QtTest>
 
 #include "app/coolbar.h"
 #include "app/form1.h"
 #include "apptesting.h"
+#include "platform/shell/local_name.h"
 
 using namespace zarvi;
 using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
+using zarvi::testing::writeSilentWave;
 
 class TestStartup : public QObject {
     Q_OBJECT
-  private Q_SLOTS:
+private Q_SLOTS:
     void firstRunWritesExactlyTheShutdownKeys();
     void secondRunRestoresWidthAndBandRows();
     void maximisedShutdownKeepsGeometry();
@@ -20,6 +24,7 @@ class TestStartup : public QObject {
     void pathsFromTheCommandLine();
     void startupBrowseLastWithoutRecentFolder();
     void unreadableSettingsFileIsKeptAside();
+    void namesThatAreNotUtf8Open();
 };
 
 void TestStartup::firstRunWritesExactlyTheShutdownKeys() {
@@ -197,13 +202,49 @@ void TestStartup::unreadableSettingsFileIsKeptAside() {
     }
     QCOMPARE(messages.texts.size(), 1);
     QCOMPARE(messages.icons.first(), QMessageBox::Warning);
-    const QStringList aside = QDir(QFileInfo(fresh.file()).path())
-                                  .entryList({"Zarvi.conf.unreadable-*"}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(fresh.file()).path()).entryList({"Zarvi.conf.unreadable-*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
     QFile kept(QFileInfo(fresh.file()).path() + "/" + aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), garbage);
     QVERIFY(fresh.keys("Options").contains("Width")); // a new file took its place
+}
+
+// Files whose names are not UTF-8 (Latin-1 copies, damaged names): listed, shown readably,
+// and each opens, from the list and as a path of its own.
+void TestStartup::namesThatAreNotUtf8Open() {
+    FreshSettings fresh;
+    Messages messages;
+    QTemporaryDir tree;
+    const QByteArray folder = QFile::encodeName(tree.path());
+    const QList<QByteArray> names{"bad\xff\xfe.wav", "caf\xe9.wav", "plain.wav"};
+    for (const QByteArray& name : names)
+        QVERIFY(writeSilentWave(folder + '/' + name));
+    settings::write("Options", "AutoPlay", "0");
+    Form1 w{QString()};
+    w.setPressed("subdir", false);
+    w.GetExtensions();
+    w.NewFileOrFolder(tree.path());
+    QCOMPARE(w.FileList.size(), 3);
+    QStringList captions;
+    for (int i = 0; i < 3; ++i) {
+        captions << w.cmbWav->itemText(i);
+        QCOMPARE(shell::encodeLocalName(w.FileList.at(i)), folder + '/' + names.at(i));
+        w.CurrentIndex = i;
+        w.Suona();
+        QCOMPARE(w.lblSize->text().isEmpty(), false); // the file's facts were found
+        QCOMPARE(w.lblFormat->text().isEmpty(), false);
+    }
+    QCOMPARE(captions, QStringList({"badÿþ.wav", "café.wav", "plain.wav"}));
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
+
+    // The path of one of them, as a command line or a hand-over brings it.
+    const QString latin1 = shell::decodeLocalName(folder + "/caf\xe9.wav");
+    w.NewFileOrFolder(latin1);
+    QCOMPARE(w.CurrentIndex, 1);
+    QCOMPARE(w.CurrentFile, latin1);
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
 }
 
 QTEST_MAIN(TestStartup)
