@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "app/coolbar.h"
+#include "app/features.h"
 #include "app/messages.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/local_name.h"
@@ -19,16 +20,25 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
     : QMainWindow(parent), commandLine_(commandLine) {
     setObjectName("Form1");
     setWindowTitle("Zarvi");
+    context_ = new BrowsingContext(this);
     buildMenus();
     buildBands();
+    commands_ = new CommandRegistry(this);
     connectLayout();
     connectCommands();
     connectCatalogue();
     connectPlayback();
+    installFeatures();
+    // Every menu item and button whose feature registered no handler stays off.
+    commands_->seal();
     // Design width: the toolbar fits in its band.
     resize(std::max(CoolBar1->sizeHint().width(), Toolbar1->sizeHint().width() + 16), height());
     settings::setProblemReporter([this](const QString& problem) { warn(this, problem); });
     Form_Load();
+}
+
+void Form1::installFeatures() {
+    // One line per feature (app/features.h), e.g. installFileOperations(*this);
 }
 
 Form1::~Form1() {
@@ -73,19 +83,13 @@ void Form1::takeHandOver(const QString& commandLine) {
 }
 
 void Form1::openHandOvers() {
-    // Not inside a listing nor before start-up is done: either would replace CurrentFolder
-    // under the procedure that is filling it. The end of that work calls this again.
-    while (initialised_ && busy_ == 0 && !unloaded_ && !pendingHandOvers_.isEmpty())
+    // Never before start-up is done, nor inside a procedure that yields or under a box: either
+    // would replace CurrentFolder under the procedure that is filling it. Each one waits at
+    // the head of the queue, so they open in the order they came.
+    while (initialised_ && !unloaded_ && !pendingHandOvers_.isEmpty()) {
+        if (deferWhileYielding([this] { openHandOvers(); })) return;
         NewFileOrFolder(pendingHandOvers_.takeFirst());
-}
-
-Form1::BusyScope::BusyScope(Form1& w) : w_(w) {
-    ++w_.busy_;
-}
-
-Form1::BusyScope::~BusyScope() {
-    if (--w_.busy_ == 0 && !w_.pendingHandOvers_.isEmpty())
-        QTimer::singleShot(0, &w_, [w = &w_] { w->openHandOvers(); });
+    }
 }
 
 } // namespace zarvi

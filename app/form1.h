@@ -1,6 +1,8 @@
 #pragma once
-// The main window: a compact bar of six bands under a menu bar. It holds the browsing state
-// and the named widgets; each group of its procedures lives in a form1_<topic>.cpp file.
+// The main window: a compact bar of six bands under a menu bar. Its public part is what other
+// windows and services call: the procedures below, the browsing context they read and listen
+// to, and the command registry a feature hooks its commands into (see ARCHITECTURE.md). The
+// widgets are its own; each group of procedures lives in a form1_<topic>.cpp file.
 
 #include <QHash>
 #include <QMainWindow>
@@ -8,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include "app/browsingcontext.h"
+#include "app/commandregistry.h"
 
 class QAction;
 class QComboBox;
@@ -31,53 +36,37 @@ public:
     explicit Form1(const QString& commandLine, QWidget* parent = nullptr);
     ~Form1() override;
 
+    // What is browsed and played; read it and listen to it, change it through the procedures.
+    BrowsingContext* context() const { return context_; }
+    // Where a feature registers the handlers of its menu items and buttons.
+    CommandRegistry& commands() const { return *commands_; }
+
     // ---- start-up and shutdown (form1_startup.cpp) ----
-    void Form_Load();
     void Inizializzazione();
-    void NewFileOrFolder(const QString& Comando);
-    void mnuNew_Click();
+    void NewFileOrFolder(const QString& Comando); // the one way in for a path to open
+    void mnuNew_Click();                          // the open-files dialog
+    void mnuOpenFolder_Click();                   // the folder picker
     void mnuExit_Click();
     void Form_Unload();
     // The shutdown writes happen once, whichever way the program ends.
     bool hasUnloaded() const { return unloaded_; }
+    // A second start's hand-over: raises the window and opens `commandLine` (when not empty)
+    // once start-up and any procedure that yields are over; several open in their order.
+    void takeHandOver(const QString& commandLine);
 
-    // ---- browsing state ----
-    QString CurrentFolder;
-    QStringList FileList{QString()}; // never empty; a first element "" means no files
-    int CurrentIndex = 0;
-    QStringList ExtensionList;
-    QStringList SendToList;
-    QString CurrentFile;
-    bool RolledUp = false;
-
-    // ---- commands, menus, toolbars, keys (form1_commands.cpp) ----
-    void Abilita(bool enable);
-    void TastoGiu(int CodiceTasto, int Shiftato);
-    void Form_KeyPress(int character);
+    // ---- commands (form1_commands.cpp) ----
+    void Abilita(bool enable); // the commands that need a current file
     void mnuAlwaysOnTop_Click();
-    bool focusOnFolderBox() const;
-    QAction* toolbarButton(const QString& key) const { return toolbar1Buttons_.value(key); }
-    QAction* transportButton(const QString& key) const { return toolbar2Buttons_.value(key); }
-    bool isPressed(const QString& key) const; // a Toolbar1 check button
-    void setPressed(const QString& key, bool pressed);
-    int ToolbarShift =
-        0; // modifier bits at the last left release over Toolbar1: 1 Shift, 2 Ctrl, 4 Alt
 
     // ---- window layout (form1_layout.cpp) ----
-    void Form_Resize();
     void SliderSize(bool Small);
     void Labels(bool Show);
     void applyAppearance(); // band borders, flat buttons, labels, small sliders
-    void restoreBandLayout();
-    void storeBandLayout();
-    void RollUp(); // toggles RolledUp
-    void fitHeightToBands();
+    void RollUp();          // toggles the rolled-up state
+    bool rolledUp() const { return RolledUp; }
 
-    // ---- media types (form1_open.cpp) ----
+    // ---- listing and moving through the list ----
     void GetExtensions();
-    void Apri();
-
-    // ---- folder scan, chooser, navigation, recent folders (catalogue glue) ----
     void Lista();
     void Aggiorna();
     void NextFile();
@@ -85,35 +74,112 @@ public:
     void Zompa(int numero);
     void mnuStartList_Click();
     void mnuEndList_Click();
-    void cmbWav_Click();
-    void mnuOpenFolder_Click();
     void mnuUpOneLevel_Click();
+
+    // ---- playing ----
+    void Suona();
+    QString SuonoDir() const;
+    void MCIclose();
+    void mnuPlay_Click(); // from the start
+    void MCIplay();
+    void MCIpause(); // pause, or resume when paused
+    void MCIstop();
+    void LoopMode();    // toggles loop mode; auto advance goes off
+    void AutoAdvance(); // toggles auto advance; loop mode goes off
+    void mnuAutoPlay_Click();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    // ---- construction (form1_ui.cpp) and the wiring of each group of procedures ----
+    void buildMenus();
+    void buildBands();
+    void connectCommands();  // form1_commands.cpp
+    void connectLayout();    // form1_layout.cpp
+    void connectCatalogue(); // form1_navigation.cpp
+    void connectFolderBox(); // form1_folderbox.cpp
+    void connectPlayback();  // form1_hooks.cpp
+    void connectPosition();  // form1_position.cpp
+    void installFeatures();  // form1.cpp: the features of app/features.h
+
+    // ---- start-up ----
+    void Form_Load();
+    void Apri();
+
+    // ---- keys, buttons ----
+    void TastoGiu(int CodiceTasto, int Shiftato);
+    void Form_KeyPress(int character);
+    bool focusOnFolderBox() const;
+    QAction* toolbarButton(const QString& key) const { return toolbar1Buttons_.value(key); }
+    QAction* transportButton(const QString& key) const { return toolbar2Buttons_.value(key); }
+    bool isPressed(const QString& key) const; // a Toolbar1 check button
+    void setPressed(const QString& key, bool pressed);
+    void syncModes(); // the context's play modes follow the buttons
+
+    // ---- layout ----
+    void Form_Resize();
+    void restoreBandLayout();
+    void storeBandLayout();
+    void fitHeightToBands();
+    void layoutPanels();
+    void SnapToEdges();
+
+    // ---- folder box and recent folders ----
+    void cmbWav_Click();
+    void cmbFolder_DropDown();                       // before the folder box's list opens
+    void cmbFolder_Click();                          // an item chosen, or a key released
+    void cmbFolder_OLEDragDrop(const QString& text); // text dropped on the folder box
+    void CercaSubDirAPI();
+    void ScanSubDir();
     void MRUsalva();
     void MRUAggiornaMenu();
     void MRUfolder_Click(int index);
-    int lastPosition() const { return int(FileList.size()) - 1; }
-    bool listIsEmpty() const { return FileList.isEmpty() || FileList.first().isEmpty(); }
 
-    // ---- playback glue ----
-    void Suona();
-    QString SuonoDir() const;
+    // ---- the device ----
     void MCIopen();
     int MCItrytoOpen();
-    void MCIclose();
     void ResetAll();
-    void mnuPlay_Click();
-    void MCIplay();
-    void MCIpause();
-    void MCIstop();
     void EndOfStream();
-    void LoopMode();
-    void AutoAdvance();
-    void mnuAutoPlay_Click();
     void ShowImage();
     void Timer1_Timer();
-    // A second start's hand-over: raises the window and opens `commandLine` (when not empty)
-    // once the listing in progress, if any, is over; several are opened in their order.
-    void takeHandOver(const QString& commandLine);
+    bool smartLoopNow() const;
+    bool handlePlaybackEvent(QEvent* e); // notify messages
+
+    // ---- nested event rounds (form1_hooks.cpp) ----
+    // Lets pending events run inside a procedure; while it does, the procedures that start a
+    // listing or a play from outside input wait (see deferWhileYielding).
+    void yieldToEvents(bool withInput);
+    // True when a procedure is yielding or a modal box or dialog runs its own loop: `later`
+    // then runs once that is over, and the caller returns.
+    bool deferWhileYielding(const std::function<void()>& later);
+    void cancelPendingAdvance() { ++advanceTicket_; }
+
+    // ---- browsing state, read through the context ----
+    const QString& CurrentFolder() const { return context_->CurrentFolder(); }
+    const QStringList& FileList() const { return context_->FileList(); }
+    int CurrentIndex() const { return context_->CurrentIndex(); }
+    const QString& CurrentFile() const { return context_->CurrentFile(); }
+    const QStringList& ExtensionList() const { return context_->ExtensionList(); }
+    int lastPosition() const { return context_->lastPosition(); }
+    bool listIsEmpty() const { return context_->listIsEmpty(); }
+
+    BrowsingContext* context_ = nullptr;
+    CommandRegistry* commands_ = nullptr;
+    bool RolledUp = false;
+    int ToolbarShift = 0; // modifier bits at the last left release over Toolbar1: 1 Shift,
+                          // 2 Ctrl, 4 Alt
+    QString LastChosenFolder;
+    QString LastNextTip;
+    QString LastPreviousTip;
+    int ImageTicks = 0;
 
     // ---- named widgets ----
     QMenu *mnuFile = nullptr, *mnuEdit = nullptr, *mnuPlayback = nullptr, *mnuView = nullptr,
@@ -151,55 +217,6 @@ public:
     FrmImage* frmImage = nullptr;
     FileListModel* fileListModel = nullptr;
 
-    // ---- catalogue glue state ----
-    QString LastChosenFolder;
-    QString LastNextTip;
-    QString LastPreviousTip;
-    void cmbFolder_DropDown();                       // before the folder box's list opens
-    void cmbFolder_Click();                          // an item chosen, or a key released
-    void cmbFolder_OLEDragDrop(const QString& text); // text dropped on the folder box
-    void CercaSubDirAPI();
-    void ScanSubDir();
-
-    // ---- playback glue state ----
-    int ImageTicks = 0;
-
-protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-
-private:
-    // Widget construction (form1_ui.cpp) and the wiring of each group of procedures.
-    void buildMenus();
-    void buildBands();
-    void connectCommands();  // form1_commands.cpp
-    void connectLayout();    // form1_layout.cpp
-    void connectCatalogue(); // catalogue glue
-    void connectPlayback();  // playback glue
-    void SnapToEdges();
-    bool handlePlaybackEvent(QEvent* e); // notify messages, hand-over wake-up (playback glue)
-
-    void layoutPanels();
-
-    // While a listing runs (it lets events through to draw itself), hand-overs wait.
-    class BusyScope {
-    public:
-        explicit BusyScope(Form1& w);
-        ~BusyScope();
-
-    private:
-        Form1& w_;
-    };
-    void openHandOvers();
-    QStringList pendingHandOvers_;
-    int busy_ = 0;
-
     QString commandLine_;
     bool unloaded_ = false;
     bool smallSliders_ = false;
@@ -207,6 +224,10 @@ private:
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
+    int yielding_ = 0;          // depth of yieldToEvents
+    quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
+    void openHandOvers();
+    QStringList pendingHandOvers_; // hand-overs not opened yet, oldest first
     QHash<QString, QAction*> toolbar1Buttons_;
     QHash<QString, QAction*> toolbar2Buttons_;
 };

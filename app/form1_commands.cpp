@@ -8,7 +8,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/commandset.h"
 #include "app/coolbar.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
@@ -36,10 +35,7 @@ void Form1::setPressed(const QString& key, bool pressed) {
 }
 
 void Form1::Abilita(bool enable) {
-    for (QObject* o : fileCommands(*this))
-        setCommandEnabled(o, enable);
-    for (QAction* a : mnuSt)
-        if (a->text() != "-") setCommandEnabled(a, enable);
+    commands_->enableFileCommands(enable);
 }
 
 bool Form1::focusOnFolderBox() const {
@@ -73,7 +69,8 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
         if (!folderBox) mnuStartList_Click();
         break;
     case kKeyDelete:
-        // Deleting files arrives with the file operations; until then the key does nothing.
+        // The file operations own Delete; without them the key does nothing.
+        commands_->trigger(QStringLiteral("mnuDelete"));
         break;
     default:
         break;
@@ -100,47 +97,52 @@ void Form1::mnuAlwaysOnTop_Click() {
 }
 
 void Form1::connectCommands() {
-    connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    connect(mnuOpenFolder, &QAction::triggered, this, [this] { mnuOpenFolder_Click(); });
-    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    connect(mnuPlay, &QAction::triggered, this, [this] { mnuPlay_Click(); });
-    connect(mnuPause, &QAction::triggered, this, [this] { MCIpause(); });
-    connect(mnuStop, &QAction::triggered, this, [this] { MCIstop(); });
-    connect(mnuPrevious, &QAction::triggered, this, [this] { PreviousFile(); });
-    connect(mnuNext, &QAction::triggered, this, [this] { NextFile(); });
-    connect(mnuStartList, &QAction::triggered, this, [this] { mnuStartList_Click(); });
-    connect(mnuEndList, &QAction::triggered, this, [this] { mnuEndList_Click(); });
-    connect(mnuLoopMode, &QAction::triggered, this, [this] {
+    // The commands whose features are built into the window itself; the other features
+    // register theirs where they are wired.
+    commands_->setFileCommands(
+        {"cmbWav",    "copyto",      "moveto",      "details",      "play",       "pause",
+         "stop",      "ImgPrevious", "ImgNext",     "mnuCopyFile",  "mnuMove",    "mnuDelete",
+         "mnuRename", "mnuCopy",     "mnuOpenWith", "mnuShellOpen", "mnuPlay",    "mnuPause",
+         "mnuStop",   "mnuPrevious", "mnuNext",     "mnuStartList", "mnuEndList", "mnuSt"});
+    CommandRegistry& c = *commands_;
+    c.registerCommand("mnuNew", [this] { mnuNew_Click(); });
+    c.registerCommand("mnuOpenFolder", [this] { mnuOpenFolder_Click(); });
+    c.registerCommand("mnuExit", [this] { mnuExit_Click(); });
+    c.registerCommand("mnuPlay", [this] { mnuPlay_Click(); });
+    c.registerCommand("mnuPause", [this] { MCIpause(); });
+    c.registerCommand("mnuStop", [this] { MCIstop(); });
+    c.registerCommand("mnuPrevious", [this] { PreviousFile(); });
+    c.registerCommand("mnuNext", [this] { NextFile(); });
+    c.registerCommand("mnuStartList", [this] { mnuStartList_Click(); });
+    c.registerCommand("mnuEndList", [this] { mnuEndList_Click(); });
+    c.registerCommand("mnuLoopMode", [this] {
         untoggle(mnuLoopMode);
         LoopMode();
     });
-    connect(mnuAutoAdvance, &QAction::triggered, this, [this] {
+    c.registerCommand("mnuAutoAdvance", [this] {
         untoggle(mnuAutoAdvance);
         AutoAdvance();
     });
-    connect(mnuAutoPlay, &QAction::triggered, this, [this] {
+    c.registerCommand("mnuAutoPlay", [this] {
         untoggle(mnuAutoPlay);
         mnuAutoPlay_Click();
     });
-    connect(mnuUpOneLevel, &QAction::triggered, this, [this] { mnuUpOneLevel_Click(); });
-    connect(mnuAggiorna, &QAction::triggered, this, [this] { Aggiorna(); });
-    connect(mnuAlwaysOnTop, &QAction::triggered, this, [this] {
+    c.registerCommand("mnuUpOneLevel", [this] { mnuUpOneLevel_Click(); });
+    c.registerCommand("mnuAggiorna", [this] { Aggiorna(); });
+    c.registerCommand("mnuAlwaysOnTop", [this] {
         untoggle(mnuAlwaysOnTop);
         mnuAlwaysOnTop_Click();
     });
 
     // Toolbar1: the buttons with modifiers read the state recorded at the last left release.
-    const QHash<QString, std::function<void()>> toolbar1 = {
-        {"open", [this] { (ToolbarShift & kCtrlBit) ? mnuOpenFolder_Click() : mnuNew_Click(); }},
-        {"loop", [this] { LoopMode(); }},
-        {"auto", [this] { AutoAdvance(); }},
-        {"autoplay", [this] { mnuAutoPlay_Click(); }},
-        {"subdir", [this] { Aggiorna(); }},
-        {"uponelevel", [this] { mnuUpOneLevel_Click(); }},
-        {"refresh", [this] { Aggiorna(); }},
-    };
-    for (auto it = toolbar1.begin(); it != toolbar1.end(); ++it)
-        connect(toolbar1Buttons_.value(it.key()), &QAction::triggered, this, it.value());
+    c.registerCommand(
+        "open", [this] { (ToolbarShift & kCtrlBit) ? mnuOpenFolder_Click() : mnuNew_Click(); });
+    c.registerCommand("loop", [this] { LoopMode(); });
+    c.registerCommand("auto", [this] { AutoAdvance(); });
+    c.registerCommand("autoplay", [this] { mnuAutoPlay_Click(); });
+    c.registerCommand("subdir", [this] { Aggiorna(); });
+    c.registerCommand("uponelevel", [this] { mnuUpOneLevel_Click(); });
+    c.registerCommand("refresh", [this] { Aggiorna(); });
     for (QAction* a : Toolbar1->actions()) {
         QWidget* button = Toolbar1->widgetForAction(a);
         if (!button || a->isSeparator()) continue;
@@ -159,7 +161,6 @@ void Form1::connectCommands() {
 
     // The window sees every key before the control with the focus.
     qApp->installEventFilter(this);
-    markUnbuiltCommands(*this);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e) {

@@ -52,12 +52,12 @@ void Form1::MCIopen() {
     Timer1->stop();
     mci::send(QStringLiteral("close dede"));
 
-    int result = sendOpen(CurrentFile);
+    int result = sendOpen(CurrentFile());
     if (result == mci::err::kInvalidDeviceName && MCItrytoOpen() == 0) result = 0;
     // When no installed type opens the file either, the first refusal stays the reason shown:
     // the fallback's own -1 has no text that would tell the user anything.
     if (result != 0) {
-        const QString file = CurrentFile;
+        const QString file = CurrentFile();
         ResetAll();
         warn(this, QStringLiteral("Cannot open ") + file + QStringLiteral("\r\n\r\n") +
                        openFailureText(result));
@@ -114,7 +114,7 @@ int Form1::MCItrytoOpen() {
         const QString name =
             ask(QStringLiteral("sysinfo all name ") + QString::number(i), kSysinfoCapacity);
         if (name.isEmpty()) continue;
-        if (sendOpen(CurrentFile, name) == 0) return 0;
+        if (sendOpen(CurrentFile(), name) == 0) return 0;
     }
     return -1;
 }

@@ -1,7 +1,5 @@
 // The folder chooser: the folder box with its drives, the current folder and its sub-folders,
 // typed and dropped paths; the folder picker; and "Up one level".
-#include "app/form1_folderbox.h"
-
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,19 +53,19 @@ QString droppedText(const QMimeData* data) {
 
 } // namespace
 
-void connectFolderBox(Form1& form) {
-    QComboBox* box = form.cmbFolder;
+void Form1::connectFolderBox() {
+    QComboBox* box = cmbFolder;
     box->setItemDelegate(new IndentDelegate(box));
     // The drop-down is noticed before the box opens its list, so the list it opens is full.
-    onEvent(box, [&form](QEvent* e) {
+    onEvent(box, [this](QEvent* e) {
         if ((e->type() == QEvent::MouseButtonPress &&
              static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) ||
             (e->type() == QEvent::KeyPress && opensList(static_cast<QKeyEvent*>(e))))
-            form.cmbFolder_DropDown();
+            cmbFolder_DropDown();
         return false;
     });
     QObject::connect(
-        box, &QComboBox::activated, &form, [&form] { form.cmbFolder_Click(); },
+        box, &QComboBox::activated, this, [this] { cmbFolder_Click(); },
         Qt::QueuedConnection); // the listing rebuilds the box that sent it
     if (QLineEdit* edit = box->lineEdit()) {
         // A typed path is opened once typing pauses (or at Enter), not at every key: with the
@@ -76,14 +74,14 @@ void connectFolderBox(Form1& form) {
         auto* typingPause = new QTimer(edit);
         typingPause->setSingleShot(true);
         typingPause->setInterval(kTypingPauseMs);
-        QObject::connect(typingPause, &QTimer::timeout, &form, [&form] { form.cmbFolder_Click(); });
-        onEvent(edit, [&form, edit, typingPause](QEvent* e) {
+        QObject::connect(typingPause, &QTimer::timeout, this, [this] { cmbFolder_Click(); });
+        onEvent(edit, [this, edit, typingPause](QEvent* e) {
             switch (e->type()) {
             case QEvent::KeyRelease: {
                 const int key = static_cast<QKeyEvent*>(e)->key();
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                     typingPause->stop();
-                    form.cmbFolder_Click();
+                    cmbFolder_Click();
                 } else {
                     typingPause->start();
                 }
@@ -101,7 +99,7 @@ void connectFolderBox(Form1& form) {
                 const QString text = droppedText(drop->mimeData());
                 if (text.isEmpty()) return false;
                 drop->acceptProposedAction();
-                form.cmbFolder_OLEDragDrop(text);
+                cmbFolder_OLEDragDrop(text);
                 edit->setFocus();
                 return true;
             }
@@ -130,9 +128,9 @@ void Form1::cmbFolder_DropDown() {
 }
 
 void Form1::CercaSubDirAPI() {
-    CurrentFolder = catalogue::withoutTrailingSlash(CurrentFolder);
+    context_->setCurrentFolder(catalogue::withoutTrailingSlash(CurrentFolder()));
     const QIcon folder = imageList2Icon(QStringLiteral("folder"));
-    for (const QString& path : catalogue::subFolders(CurrentFolder)) {
+    for (const QString& path : catalogue::subFolders(CurrentFolder())) {
         cmbFolder->addItem(folder, path);
         cmbFolder->setItemData(cmbFolder->count() - 1, 1, kIndentRole);
     }
@@ -142,7 +140,7 @@ void Form1::ScanSubDir() {
     const QIcon media = imageList2Icon(QStringLiteral("mediafolder"));
     const int count = cmbFolder->count();
     for (int i = 1; i < count; ++i)
-        if (catalogue::holdsMatch(cmbFolder->itemText(i), ExtensionList))
+        if (catalogue::holdsMatch(cmbFolder->itemText(i), ExtensionList()))
             cmbFolder->setItemIcon(i, media);
 }
 
@@ -153,8 +151,8 @@ void Form1::cmbFolder_Click() {
     if (text == LastChosenFolder) return;
     // The folder listed now, whichever way it was opened, is not listed again by a key that
     // left its text as it was (Home, End, the arrows).
-    if (!CurrentFolder.isEmpty() &&
-        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder))
+    if (!CurrentFolder().isEmpty() &&
+        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder()))
         return;
     const QFileInfo info(text);
     if (!info.exists()) {
@@ -170,16 +168,16 @@ void Form1::cmbFolder_OLEDragDrop(const QString& text) {
 }
 
 void Form1::mnuOpenFolder_Click() {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder."), CurrentFolder);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Select a folder."), CurrentFolder());
     if (!chosen.isEmpty()) NewFileOrFolder(chosen);
 }
 
 void Form1::mnuUpOneLevel_Click() {
     // The parent of /music is "/", which lists the root; the root itself has no parent.
-    const QString parent = catalogue::parentFolder(CurrentFolder);
-    if (parent.isEmpty() || parent == CurrentFolder) return;
-    CurrentFolder = parent;
+    const QString parent = catalogue::parentFolder(CurrentFolder());
+    if (parent.isEmpty() || parent == CurrentFolder()) return;
+    context_->setCurrentFolder(parent);
     Lista();
     Suona();
 }

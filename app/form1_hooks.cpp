@@ -1,12 +1,14 @@
 // The main window's playback hooks: the end-of-play notice, the snap to the screen edges on
 // every move, and the wiring of the timer, the transport toolbar and the player panel.
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/eventhook.h"
@@ -16,8 +18,6 @@
 #include "playback/frmimage.h"
 
 namespace zarvi {
-
-void connectPosition(Form1* w); // form1_position.cpp
 
 namespace {
 
@@ -31,6 +31,22 @@ int snapped(int start, int size, int extent, int d) {
 }
 
 } // namespace
+
+void Form1::yieldToEvents(bool withInput) {
+    ++yielding_;
+    QCoreApplication::processEvents(withInput ? QEventLoop::AllEvents
+                                              : QEventLoop::ExcludeUserInputEvents);
+    --yielding_;
+}
+
+bool Form1::deferWhileYielding(const std::function<void()>& later) {
+    if (yielding_ == 0 && !QApplication::activeModalWidget()) return false;
+    // A message box or dialog may stay open long: look again now and then, never spin.
+    QTimer::singleShot(yielding_ ? 10 : 100, this, [this, later] {
+        if (!deferWhileYielding(later)) later();
+    });
+    return true;
+}
 
 bool Form1::handlePlaybackEvent(QEvent* e) {
     if (e->type() != mci::NotifyEvent::kType) return false;
@@ -63,14 +79,11 @@ void Form1::SnapToEdges() {
 
 void Form1::connectPlayback() {
     frmImage = new FrmImage(this);
-    connectPosition(this);
+    connectPosition();
 
-    connect(transportButton(QStringLiteral("play")), &QAction::triggered, this,
-            [this] { mnuPlay_Click(); });
-    connect(transportButton(QStringLiteral("pause")), &QAction::triggered, this,
-            [this] { MCIpause(); });
-    connect(transportButton(QStringLiteral("stop")), &QAction::triggered, this,
-            [this] { MCIstop(); });
+    commands_->registerCommand(QStringLiteral("play"), [this] { mnuPlay_Click(); });
+    commands_->registerCommand(QStringLiteral("pause"), [this] { MCIpause(); });
+    commands_->registerCommand(QStringLiteral("stop"), [this] { MCIstop(); });
 
     // A right-button release anywhere on the player panel pops up the Playback menu; the
     // panel's widgets show no context menu of their own, nor their parents'.

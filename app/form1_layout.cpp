@@ -43,7 +43,7 @@ void drawDivider(QPainter& p, const QWidget* label) {
 void Form1::layoutPanels() {
     // Picture1: previous button, files slider, next button, counter flush right.
     const int numWidth = lblNum->fontMetrics().horizontalAdvance(
-                             playback::counterWidthSample(int(FileList.size()))) +
+                             playback::counterWidthSample(int(FileList().size()))) +
                          4;
     lblNum->setGeometry(Picture1->width() - numWidth, 0, numWidth, Picture1->height());
     ImgPrevious->move(0, (Picture1->height() - ImgPrevious->height()) / 2);
@@ -152,7 +152,7 @@ void Form1::RollUp() {
         // area rolls it down again, since the bands are hidden.
         CoolBar1->hide();
         setFixedHeight(menuBar()->sizeHint().height());
-        if (!CurrentFile.isEmpty()) setWindowTitle("Zarvi - " + CurrentFile);
+        if (!CurrentFile().isEmpty()) setWindowTitle("Zarvi - " + CurrentFile());
     } else {
         CoolBar1->show();
         fitHeightToBands();

@@ -63,46 +63,49 @@ private:
 } // namespace
 
 void Form1::Lista() {
-    const BusyScope busy(*this);
     Timer1->stop();
-    if (CurrentFolder.isEmpty()) return;
+    cancelPendingAdvance(); // the end of a play in the old list moves nothing in the new one
+    if (CurrentFolder().isEmpty()) return;
     lblFormat->setText(QStringLiteral("searching..."));
     // The box and the title show the folder as it was typed or chosen, so typing on after a
     // "/" that listed a folder keeps that "/"; from here on "/" stays the root and any other
     // folder loses its trailing slashes.
-    const QString asChosen = CurrentFolder;
-    CurrentFolder = catalogue::withoutTrailingSlash(CurrentFolder);
+    const QString asChosen = CurrentFolder();
+    context_->setCurrentFolder(catalogue::withoutTrailingSlash(CurrentFolder()));
 
     cmbFolder->clear();
-    cmbFolder->addItem(
-        imageList2Icon(driveIconKey(shell::driveType(CurrentFolder), QStringLiteral("openfolder"))),
-        asChosen);
+    cmbFolder->addItem(imageList2Icon(driveIconKey(shell::driveType(CurrentFolder()),
+                                                   QStringLiteral("openfolder"))),
+                       asChosen);
     cmbFolder->setCurrentIndex(0);
-    cmbFolder->setToolTip(shell::typeName(CurrentFolder));
+    cmbFolder->setToolTip(shell::typeName(CurrentFolder()));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
     setWindowTitle(
         QStringLiteral("Zarvi - ") +
-        shell::readableName(fullPathFolder ? asChosen : shell::displayName(CurrentFolder)));
-    // Draw the steps above before the scan; input waits, so no command runs inside a listing.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shell::readableName(fullPathFolder ? asChosen : shell::displayName(CurrentFolder())));
+    // Yields so that the steps above are drawn before the scan. Input waits, so no command
+    // runs inside a listing; a path that arrives meanwhile (a hand-over, a typing pause) is
+    // opened after it (NewFileOrFolder defers itself), and the end of the last play moves
+    // nothing (the advance above was cancelled).
+    yieldToEvents(false);
 
-    FileList = QStringList{QString()};
+    context_->setFileList(QStringList{QString()});
     const bool recursive = isPressed(QStringLiteral("subdir"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList found;
     if (recursive) {
         ScanCounter counter(lblNum, CoolBar1);
-        found = catalogue::scanFolder(CurrentFolder, ExtensionList, true, std::ref(counter));
+        found = catalogue::scanFolder(CurrentFolder(), ExtensionList(), true, std::ref(counter));
         counter.finish(found.size());
     } else {
-        found = catalogue::scanFolder(CurrentFolder, ExtensionList, false);
+        found = catalogue::scanFolder(CurrentFolder(), ExtensionList(), false);
     }
     QApplication::restoreOverrideCursor();
-    if (!found.isEmpty()) FileList = std::move(found);
+    if (!found.isEmpty()) context_->setFileList(std::move(found));
 
-    CurrentIndex = 0;
+    context_->setCurrentIndex(0);
     const bool fullPath = settings::readBool("Options", "FullPath", true);
-    fileListModel->setFiles(FileList, CurrentFolder,
+    fileListModel->setFiles(FileList(), CurrentFolder(),
                             fullPath ? FileListModel::Caption::PathBelowFolder
                                      : FileListModel::Caption::FileName);
     if (!listIsEmpty()) {
@@ -116,7 +119,7 @@ void Form1::Lista() {
         }
         MRUsalva();
     } else {
-        CurrentFile.clear();
+        context_->setCurrentFile(QString());
         Slider1->setEnabled(false);
         Slider1->setValue(0);
         Slider1->setMaximum(1);
@@ -130,13 +133,12 @@ void Form1::Lista() {
 }
 
 void Form1::Aggiorna() {
-    if (CurrentFolder.isEmpty()) return;
-    const BusyScope busy(*this);
-    const int remembered = CurrentIndex;
+    if (CurrentFolder().isEmpty()) return;
+    const int remembered = CurrentIndex();
     Lista();
     if (remembered <= lastPosition()) {
-        CurrentIndex = remembered;
-        if (CurrentIndex < cmbWav->count()) cmbWav->setCurrentIndex(CurrentIndex);
+        context_->setCurrentIndex(remembered);
+        if (CurrentIndex() < cmbWav->count()) cmbWav->setCurrentIndex(CurrentIndex());
     }
     Suona();
 }

@@ -14,7 +14,6 @@
 
 #include "app/eventhook.h"
 #include "app/form1.h"
-#include "app/form1_folderbox.h"
 #include "app/imagebutton.h"
 #include "catalogue/filelistmodel.h"
 #include "catalogue/navigation.h"
@@ -43,40 +42,40 @@ bool wrapAround() {
 } // namespace
 
 void Form1::NextFile() {
-    if (const auto index = catalogue::nextIndex(CurrentIndex, lastPosition(), wrapAround())) {
-        CurrentIndex = *index;
+    if (const auto index = catalogue::nextIndex(CurrentIndex(), lastPosition(), wrapAround())) {
+        context_->setCurrentIndex(*index);
         Suona();
     }
 }
 
 void Form1::PreviousFile() {
-    if (const auto index = catalogue::previousIndex(CurrentIndex, lastPosition(), wrapAround())) {
-        CurrentIndex = *index;
+    if (const auto index = catalogue::previousIndex(CurrentIndex(), lastPosition(), wrapAround())) {
+        context_->setCurrentIndex(*index);
         Suona();
     }
 }
 
 void Form1::Zompa(int numero) {
-    if (const auto index = catalogue::jumpIndex(CurrentIndex, lastPosition(), numero)) {
-        CurrentIndex = *index;
+    if (const auto index = catalogue::jumpIndex(CurrentIndex(), lastPosition(), numero)) {
+        context_->setCurrentIndex(*index);
         Suona();
     }
 }
 
 void Form1::mnuStartList_Click() {
-    CurrentIndex = 0;
+    context_->setCurrentIndex(0);
     Suona();
 }
 
 void Form1::mnuEndList_Click() {
-    CurrentIndex = lastPosition();
+    context_->setCurrentIndex(lastPosition());
     Suona();
 }
 
 void Form1::cmbWav_Click() {
     const int chosen = cmbWav->currentIndex() + 1;
-    if (chosen < 1 || chosen == CurrentIndex + 1) return;
-    CurrentIndex = chosen - 1;
+    if (chosen < 1 || chosen == CurrentIndex() + 1) return;
+    context_->setCurrentIndex(chosen - 1);
     Suona();
 }
 
@@ -119,16 +118,16 @@ void Form1::connectCatalogue() {
                 });
         connect(button, &ImageButton::mouseMove, this, [this, button, next] {
             QString& last = next ? LastNextTip : LastPreviousTip;
-            if (CurrentFile.isEmpty() || CurrentFile == last) return;
-            button->setToolTip(next ? catalogue::nextTip(FileList, CurrentIndex)
-                                    : catalogue::previousTip(FileList, CurrentIndex));
-            last = CurrentFile;
+            if (CurrentFile().isEmpty() || CurrentFile() == last) return;
+            button->setToolTip(next ? catalogue::nextTip(FileList(), CurrentIndex())
+                                    : catalogue::previousTip(FileList(), CurrentIndex()));
+            last = CurrentFile();
         });
     }
 
     // While the thumb moves: the file it points at next to it and in the counter.
     connect(Slider1, &QSlider::sliderMoved, this, [this](int value) {
-        lblNum->setText(QString::number(value + 1) + u'/' + QString::number(FileList.size()));
+        lblNum->setText(QString::number(value + 1) + u'/' + QString::number(FileList().size()));
         if (value < 0 || value >= fileListModel->rowCount()) return;
         QStyleOptionSlider option;
         option.initFrom(Slider1);
@@ -144,8 +143,8 @@ void Form1::connectCatalogue() {
     });
     auto releaseSlider = [this] {
         QToolTip::hideText();
-        if (Slider1->value() != CurrentIndex) {
-            CurrentIndex = Slider1->value();
+        if (Slider1->value() != CurrentIndex()) {
+            context_->setCurrentIndex(Slider1->value());
             Suona();
         }
     };
@@ -158,7 +157,9 @@ void Form1::connectCatalogue() {
         return false;
     });
 
-    connectFolderBox(*this);
+    connectFolderBox();
+    // The recent folders connect each item as it is made.
+    commands_->registerCommand(QStringLiteral("MRUfolder"), nullptr);
     connect(MRUfolder.at(0), &QAction::triggered, this, [this] { MRUfolder_Click(0); });
 }
 

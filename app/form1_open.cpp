@@ -36,27 +36,29 @@ std::optional<OpenChoice> openFileDialog(QWidget* parent, const QStringList& fil
     dialog.setNameFilters(filters);
     // An index of 0 (nothing chosen yet) opens on the first filter.
     dialog.selectNameFilter(filters.value(std::max(index, 1) - 1));
+    // The dialog runs its own event loop; a path handed over meanwhile is opened after it
+    // (Form1::deferWhileYielding).
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return OpenChoice{dialog.selectedFiles().first(),
                       int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 void Form1::GetExtensions() {
-    reportingFailures(this, [this] { ExtensionList = catalogue::GetExtensions(); });
+    reportingFailures(this, [this] { context_->setExtensionList(catalogue::GetExtensions()); });
 }
 
 void Form1::Apri() {
     reportingFailures(this, [this] {
-        if (ExtensionList.isEmpty())
+        if (ExtensionList().isEmpty())
             throw Failure("No media type is enabled in the preferences, so the dialog has no "
                           "preferred types to offer",
                           5);
         QStringList filters;
-        for (const catalogue::OpenFilter& f : catalogue::openFilters(ExtensionList))
+        for (const catalogue::OpenFilter& f : catalogue::openFilters(ExtensionList()))
             filters << dialogFilter(f);
         const int index = int(settings::readNumber("Options", "FilterIndex", 0));
         const std::optional<OpenChoice> choice =
-            openFileDialog(this, filters, index, CurrentFolder);
+            openFileDialog(this, filters, index, CurrentFolder());
         if (!choice) return;
         settings::write("Options", "FilterIndex", QString::number(choice->filterIndex));
         NewFileOrFolder(choice->path); // as the dialog gave it: names may end in blanks

@@ -1,6 +1,7 @@
 // The position timer and seeking: Timer1 polls the device and moves the position slider and
 // the time label; the user drags SliderTime to seek and clicks lblPos to switch between
 // elapsed and remaining time. While the image viewer shows, the timer counts the image delay.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +37,9 @@ bool remainingMode(const QLabel* label) {
 } // namespace
 
 void Form1::Timer1_Timer() {
+    // Under a message box or inside a yielding procedure the picture stays and the position
+    // waits: a tick must not start the next file inside them.
+    if (yielding_ || QApplication::activeModalWidget()) return;
     if (frmImage && frmImage->isVisible()) {
         const long long delay =
             settings::readNumber(QStringLiteral("Options"), QStringLiteral("ImageDelay"), 3000);
@@ -52,49 +56,49 @@ void Form1::Timer1_Timer() {
 }
 
 // Installed by connectPlayback: the handlers of SliderTime and lblPos.
-void connectPosition(Form1* w) {
-    QSlider* slider = w->SliderTime;
-    QObject::connect(w->Timer1, &QTimer::timeout, w, [w] { w->Timer1_Timer(); });
+void Form1::connectPosition() {
+    QSlider* slider = SliderTime;
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     // The drag text: the time of the thumb's place, shown beside the slider while it moves.
-    QObject::connect(slider, &QSlider::sliderMoved, w, [slider](int value) {
+    connect(slider, &QSlider::sliderMoved, this, [slider](int value) {
         const QPoint at = slider->mapToGlobal(QPoint(slider->width() / 2, -slider->height()));
         QToolTip::showText(at, playback::minutesSeconds(value), slider);
     });
 
-    auto seek = [w] {
+    auto seek = [this] {
         QString mode;
         mci::send(QStringLiteral("status dede mode"), &mode, kStatusCapacity);
-        mci::send(QStringLiteral("seek dede to ") + QString::number(w->SliderTime->value()));
+        mci::send(QStringLiteral("seek dede to ") + QString::number(SliderTime->value()));
         if (mode == u"playing") {
-            w->MCIplay();
+            MCIplay();
         } else if (mode == u"paused") {
             mci::send(QStringLiteral("play dede"));
             mci::send(QStringLiteral("pause dede"));
         }
     };
 
-    onEvent(slider, [w, seek](QEvent* e) {
+    onEvent(slider, [this, seek](QEvent* e) {
         switch (e->type()) {
         case QEvent::KeyPress:
-            w->Timer1->stop();
+            Timer1->stop();
             return false;
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) w->Timer1->stop();
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Timer1->stop();
             return false;
         case QEvent::KeyRelease:
             if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) return false;
             // the slider takes its new value first; the seek follows
-            QTimer::singleShot(0, w, seek);
+            QTimer::singleShot(0, this, seek);
             return false;
         case QEvent::MouseButtonRelease: {
             const auto* me = static_cast<QMouseEvent*>(e);
             if (me->button() == Qt::LeftButton) {
                 QToolTip::hideText();
-                QTimer::singleShot(0, w, seek);
+                QTimer::singleShot(0, this, seek);
                 return false;
             }
-            w->mnuPlayback->popup(me->globalPosition().toPoint());
+            mnuPlayback->popup(me->globalPosition().toPoint());
             return true;
         }
         default:
@@ -102,17 +106,17 @@ void connectPosition(Form1* w) {
         }
     });
 
-    onEvent(w->lblPos, [w](QEvent* e) {
+    onEvent(lblPos, [this](QEvent* e) {
         if (e->type() != QEvent::MouseButtonRelease) return false;
         const auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() == Qt::RightButton) {
-            w->mnuPlayback->popup(me->globalPosition().toPoint());
+            mnuPlayback->popup(me->globalPosition().toPoint());
             return true;
         }
-        const bool toRemaining = !remainingMode(w->lblPos);
-        w->lblPos->setProperty(kModeProperty, toRemaining ? QStringLiteral("r") : QString());
-        w->lblPos->setToolTip(toRemaining ? QStringLiteral("Remaining Time")
-                                          : QStringLiteral("Elapsed Time"));
+        const bool toRemaining = !remainingMode(lblPos);
+        lblPos->setProperty(kModeProperty, toRemaining ? QStringLiteral("r") : QString());
+        lblPos->setToolTip(toRemaining ? QStringLiteral("Remaining Time")
+                                       : QStringLiteral("Elapsed Time"));
         return true;
     });
 }

@@ -7,7 +7,7 @@
 namespace zarvi {
 
 void Form1::MRUsalva() {
-    catalogue::recordRecentFolder(CurrentFolder);
+    catalogue::recordRecentFolder(CurrentFolder());
     MRUAggiornaMenu();
 }
 
@@ -16,9 +16,10 @@ void Form1::MRUAggiornaMenu() {
         const QString folder = catalogue::recentFolder(k + 1);
         if (folder.isEmpty()) break;
         if (k >= MRUfolder.size()) {
-            auto* item = new QAction(this);
+            auto* item = new QAction(mnuFile);
             item->setObjectName(QStringLiteral("MRUfolder"));
             mnuFile->insertAction(mnulinea, item);
+            commands_->adopt(item);
             connect(item, &QAction::triggered, this, [this, k] { MRUfolder_Click(k); });
             MRUfolder.push_back(item);
         }

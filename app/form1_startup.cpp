@@ -47,14 +47,15 @@ void Form1::Form_Load() {
     applyAppearance();
     restoreBandLayout();
     fitHeightToBands();
-    // 7.
-    QCoreApplication::processEvents();
+    // 7. Yields so that the layout settles before the first paint. Nothing is shown yet and
+    // input waits: no command can run before Inizializzazione.
+    yieldToEvents(false);
 }
 
 void Form1::Inizializzazione() {
     reportingFailures(this, [this] {
         Picture2->setFocus();
-        FileList = QStringList{QString()};
+        context_->setFileList(QStringList{QString()});
         for (QSlider* s : {Slider1, SliderTime})
             s->setTickPosition(QSlider::TicksBothSides);
         ImgPrevious->setImageKey("previous");
@@ -71,7 +72,7 @@ void Form1::Inizializzazione() {
         } else {
             const QString startup = settings::read("Options", "Startup", "0");
             if (startup == "1") {
-                CurrentFolder = settings::read("Recent File List", "1");
+                context_->setCurrentFolder(settings::read("Recent File List", "1"));
                 Lista();
                 Suona();
             } else if (startup == "2") {
@@ -90,7 +91,9 @@ void Form1::Inizializzazione() {
 
 void Form1::NewFileOrFolder(const QString& Comando) {
     if (Comando.isEmpty()) return;
-    const BusyScope busy(*this);
+    // A path that arrives while a procedure yields, or under a message box or dialog, is
+    // opened once that is over, never inside it.
+    if (deferWhileYielding([this, Comando] { NewFileOrFolder(Comando); })) return;
     const QString path = withoutQuotes(Comando);
     // For the tests that run the program whole: every path that comes in, in its order.
     static const bool trace = qEnvironmentVariableIsSet("ZARVI_TRACE_OPEN");
@@ -119,7 +122,7 @@ void Form1::NewFileOrFolder(const QString& Comando) {
             st = st2;
         }
         if (S_ISDIR(st.st_mode)) {
-            CurrentFolder = target;
+            context_->setCurrentFolder(target);
             Lista();
             Suona();
             return;
@@ -129,11 +132,11 @@ void Form1::NewFileOrFolder(const QString& Comando) {
             cannotOpen("The path names no folder; give the file's full path.");
             return;
         }
-        CurrentFolder = sep == 0 ? QStringLiteral("/") : target.left(sep);
+        context_->setCurrentFolder(sep == 0 ? QStringLiteral("/") : target.left(sep));
         Lista();
         // File names on Linux differ by case, so the match is exact.
-        const int found = int(FileList.indexOf(target));
-        if (found >= 0) CurrentIndex = found;
+        const int found = int(FileList().indexOf(target));
+        if (found >= 0) context_->setCurrentIndex(found);
         Suona();
     } catch (const Failure& f) {
         cannotOpen(f.description);

@@ -21,30 +21,31 @@ namespace zarvi {
 
 void Form1::Suona() {
     if (listIsEmpty()) return;
-    if (CurrentIndex < 0 || CurrentIndex > lastPosition()) return;
-    CurrentFile = FileList.at(CurrentIndex);
+    if (CurrentIndex() < 0 || CurrentIndex() > lastPosition()) return;
+    cancelPendingAdvance(); // this is the move; the end of the last play moves nothing more
+    context_->setCurrentFile(FileList().at(CurrentIndex()));
     {
         // Selecting the item is our own doing, not the user's choice of a file.
         const QSignalBlocker block(cmbWav);
-        cmbWav->setCurrentIndex(CurrentIndex);
+        cmbWav->setCurrentIndex(CurrentIndex());
     }
-    if (Slider1->value() != CurrentIndex) {
+    if (Slider1->value() != CurrentIndex()) {
         const QSignalBlocker block(Slider1);
-        Slider1->setValue(CurrentIndex);
+        Slider1->setValue(CurrentIndex());
     }
-    const int count = int(FileList.size());
-    lblNum->setText(playback::counterCaption(CurrentIndex, count));
-    lblNum->setToolTip(playback::counterTooltip(CurrentIndex, count));
+    const int count = int(FileList().size());
+    lblNum->setText(playback::counterCaption(CurrentIndex(), count));
+    lblNum->setToolTip(playback::counterTooltip(CurrentIndex(), count));
 
-    if (!catalogue::IsImageFile(CurrentFile)) {
+    if (!catalogue::IsImageFile(CurrentFile())) {
         frmImage->hide();
         MCIopen();
     } else {
         ShowImage();
     }
-    if (RolledUp) setWindowTitle(QStringLiteral("Zarvi - ") + CurrentFile);
+    if (RolledUp) setWindowTitle(QStringLiteral("Zarvi - ") + CurrentFile());
 
-    const shell::FileFacts facts = shell::fileFacts(CurrentFile);
+    const shell::FileFacts facts = shell::fileFacts(CurrentFile());
     if (!facts.exists) {
         // The file vanished after the listing: show no size or date rather than another
         // file's.
@@ -55,13 +56,14 @@ void Form1::Suona() {
     }
     lblSize->setText(playback::sizeCaption(facts.size));
     lblSize->setToolTip(playback::sizeTooltip(facts.size));
-    cmbWav->setToolTip(playback::fileBoxTooltip(shell::typeName(CurrentFile), facts.modified,
+    cmbWav->setToolTip(playback::fileBoxTooltip(shell::typeName(CurrentFile()), facts.modified,
                                                 facts.readOnly, facts.hidden));
 }
 
 QString Form1::SuonoDir() const {
-    const qsizetype at = std::max(CurrentFile.lastIndexOf(u'/'), CurrentFile.lastIndexOf(u'\\'));
-    return at < 0 ? QString() : CurrentFile.left(at);
+    const qsizetype at =
+        std::max(CurrentFile().lastIndexOf(u'/'), CurrentFile().lastIndexOf(u'\\'));
+    return at < 0 ? QString() : CurrentFile().left(at);
 }
 
 void Form1::ShowImage() {
@@ -75,12 +77,12 @@ void Form1::ShowImage() {
     // No device is open while a picture shows: the position of the file before it is gone.
     SliderTime->setValue(0);
     lblPos->setText(QString());
-    frmImage->setWindowTitle(CurrentFile);
+    frmImage->setWindowTitle(CurrentFile());
 
     QString error;
-    const std::optional<picture::Picture> pic = picture::loadPicture(CurrentFile, &error);
+    const std::optional<picture::Picture> pic = picture::loadPicture(CurrentFile(), &error);
     if (!pic) {
-        QString text = QStringLiteral("Unable to load ") + CurrentFile + QStringLiteral(".");
+        QString text = QStringLiteral("Unable to load ") + CurrentFile() + QStringLiteral(".");
         if (!error.isEmpty()) text += QStringLiteral("\r\n\r\n") + error;
         warn(this, text);
         return;

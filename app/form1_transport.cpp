@@ -1,7 +1,6 @@
 // Transport: play, pause/resume and stop of the open device, the end of a stream, and the
 // three play modes kept equal between their menu marks and their toolbar buttons.
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -17,19 +16,17 @@
 
 namespace zarvi {
 
-namespace {
+using Transport = BrowsingContext::Transport;
 
 // The smart-loop rule for the current file, with the settings and the size read now.
-bool smartLoopNow(const Form1& w) {
-    const shell::FileFacts facts = shell::fileFacts(w.CurrentFile);
+bool Form1::smartLoopNow() const {
+    const shell::FileFacts facts = shell::fileFacts(CurrentFile());
     std::optional<qint64> size;
     if (facts.exists) size = facts.size;
     return playback::smartLoopApplies(
-        w.CurrentFile, w.isPressed(QStringLiteral("loop")),
+        CurrentFile(), isPressed(QStringLiteral("loop")),
         settings::readNumber(QStringLiteral("Options"), QStringLiteral("SmartLoop"), 1), size);
 }
-
-} // namespace
 
 void Form1::mnuPlay_Click() {
     mci::send(QStringLiteral("seek dede to start"));
@@ -37,24 +34,27 @@ void Form1::mnuPlay_Click() {
 }
 
 void Form1::MCIplay() {
-    if (CurrentFolder.isEmpty()) return;
-    if (smartLoopNow(*this)) {
+    if (CurrentFolder().isEmpty()) return;
+    if (smartLoopNow()) {
         SliderTime->setEnabled(false);
         SliderTime->setValue(0);
         lblPos->setText(QString());
-        if (!sound::playLoop(CurrentFile))
-            warn(this, QStringLiteral("Cannot play ") + CurrentFile + QStringLiteral("."));
+        if (sound::playLoop(CurrentFile()))
+            context_->setTransport(Transport::Playing);
+        else
+            warn(this, QStringLiteral("Cannot play ") + CurrentFile() + QStringLiteral("."));
         return;
     }
     const int result = mci::send(QStringLiteral("play dede notify"), nullptr, 0, this);
     if (result == 0) {
         SliderTime->setEnabled(true);
         Timer1->start();
+        context_->setTransport(Transport::Playing);
         // Without a sound output the file still plays in real time; the user hears of it once.
         const QString noOutput = mci::takeOutputWarning();
         if (!noOutput.isEmpty()) warn(this, noOutput);
     } else if (result == mci::err::kWaveOutputsInUse) {
-        warn(this, QStringLiteral("Cannot play ") + CurrentFile + QStringLiteral(".\r\n\r\n") +
+        warn(this, QStringLiteral("Cannot play ") + CurrentFile() + QStringLiteral(".\r\n\r\n") +
                        mci::errorString(result));
     }
 }
@@ -63,14 +63,23 @@ void Form1::MCIpause() {
     QString mode;
     mci::send(QStringLiteral("status dede mode"), &mode, 12);
     if (mode == u"playing") {
-        if (mci::send(QStringLiteral("pause dede")) == 0) Timer1->stop();
+        if (mci::send(QStringLiteral("pause dede")) == 0) {
+            Timer1->stop();
+            context_->setTransport(Transport::Paused);
+        }
     } else if (mode == u"paused") {
-        if (mci::send(QStringLiteral("resume dede")) == 0) Timer1->start();
+        if (mci::send(QStringLiteral("resume dede")) == 0) {
+            Timer1->start();
+            context_->setTransport(Transport::Playing);
+        }
     }
 }
 
 void Form1::MCIstop() {
-    if (smartLoopNow(*this)) {
+    // A stop also cancels the move on that the end of the last play scheduled.
+    cancelPendingAdvance();
+    context_->setTransport(Transport::Stopped);
+    if (smartLoopNow()) {
         sound::purge();
         return;
     }
@@ -86,8 +95,19 @@ void Form1::EndOfStream() {
     }
     Timer1->stop();
     SliderTime->setValue(SliderTime->maximum());
-    QCoreApplication::processEvents();
-    if (isPressed(QStringLiteral("auto"))) NextFile();
+    context_->setTransport(Transport::Stopped);
+    if (!isPressed(QStringLiteral("auto"))) return;
+    // The slider shows the end before the next file loads: the move on is a deferred call, so
+    // the events already queued run first (the repaint, and any key or click given as the
+    // file ended). Running them here instead would handle an Esc inside this procedure and
+    // play the next file anyway; a stop or a move among them now cancels the move on.
+    const quint64 ticket = ++advanceTicket_;
+    auto advance = [this, ticket] {
+        if (ticket == advanceTicket_) NextFile();
+    };
+    QTimer::singleShot(0, this, [this, advance] {
+        if (!deferWhileYielding(advance)) advance();
+    });
 }
 
 void Form1::LoopMode() {
@@ -101,6 +121,7 @@ void Form1::LoopMode() {
     }
     setPressed(QStringLiteral("auto"), false);
     mnuAutoAdvance->setChecked(false);
+    syncModes();
 }
 
 void Form1::AutoAdvance() {
@@ -114,6 +135,12 @@ void Form1::AutoAdvance() {
     setPressed(QStringLiteral("loop"), false);
     mnuLoopMode->setChecked(false);
     sound::purge();
+    syncModes();
+}
+
+void Form1::syncModes() {
+    context_->setLoopMode(isPressed(QStringLiteral("loop")));
+    context_->setAutoAdvance(isPressed(QStringLiteral("auto")));
 }
 
 void Form1::mnuAutoPlay_Click() {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/coolbar.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
 #include "app/quotedpath.h"
@@ -66,7 +65,8 @@ void installBenchmarkProbes(zarvi::Form1& form) {
         return;
     }
     auto printed = std::make_shared<bool>(false);
-    zarvi::onEvent(form.CoolBar1, [printed, quit, &form](QEvent* e) {
+    QWidget* bands = form.findChild<QWidget*>(QStringLiteral("CoolBar1"));
+    zarvi::onEvent(bands, [printed, quit, &form](QEvent* e) {
         if (e->type() == QEvent::Paint && !*printed) {
             *printed = true;
             timespec ts{};

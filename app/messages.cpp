@@ -23,6 +23,8 @@ void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QString shown = shell::readableName(text);
     shown.replace("\r\n", "\n");
     QMessageBox box(icon, "Zarvi", shown, QMessageBox::Ok, parent);
+    // The box runs its own event loop; the main window defers any listing or play that
+    // arrives meanwhile until the box is closed (Form1::deferWhileYielding).
     box.exec();
 }
 

@@ -6,8 +6,7 @@
 #include <QComboBox>
 #include <cstdlib>
 
-#include "app/form1.h"
-#include "app/messages.h"
+#include "tests/app/apptesting.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -18,7 +17,7 @@ zarvi::Form1* window() {
         auto* w = new zarvi::Form1(QString());
         w->show();
         w->Inizializzazione();
-        w->setPressed("subdir", true);
+        zarvi::testing::press(*w, "subdir", true);
         return w;
     }();
     return form;
@@ -27,30 +26,32 @@ zarvi::Form1* window() {
 // Argument 1 lists every file of the tree (a hundred thousand), 0 the default media types.
 void BM_WindowLista(benchmark::State& state) {
     zarvi::Form1* w = window();
-    const QStringList defaults = w->ExtensionList;
-    if (state.range(0) == 1) w->ExtensionList = QStringList{"*"};
+    const QStringList defaults = w->context()->ExtensionList();
+    if (state.range(0) == 1) w->context()->setExtensionList(QStringList{"*"});
+    QComboBox* fileBox = zarvi::testing::named(*w).cmbWav;
     for (auto _ : state) {
-        w->CurrentFolder = QString::fromLocal8Bit(std::getenv("ZARVI_BENCH_TREE"));
+        w->context()->setCurrentFolder(QString::fromLocal8Bit(std::getenv("ZARVI_BENCH_TREE")));
         w->Lista();
-        w->cmbWav->repaint();
+        fileBox->repaint();
     }
-    state.counters["files"] = double(w->cmbWav->count());
-    w->ExtensionList = defaults;
+    state.counters["files"] = double(fileBox->count());
+    w->context()->setExtensionList(defaults);
 }
 
 void BM_FileBoxPopup(benchmark::State& state) {
     zarvi::Form1* w = window();
-    const QStringList defaults = w->ExtensionList;
-    if (state.range(0) == 1) w->ExtensionList = QStringList{"*"};
-    w->CurrentFolder = QString::fromLocal8Bit(std::getenv("ZARVI_BENCH_TREE"));
+    const QStringList defaults = w->context()->ExtensionList();
+    if (state.range(0) == 1) w->context()->setExtensionList(QStringList{"*"});
+    w->context()->setCurrentFolder(QString::fromLocal8Bit(std::getenv("ZARVI_BENCH_TREE")));
     w->Lista();
-    w->ExtensionList = defaults;
+    w->context()->setExtensionList(defaults);
+    QComboBox* fileBox = zarvi::testing::named(*w).cmbWav;
     for (auto _ : state) {
-        w->cmbWav->showPopup();
+        fileBox->showPopup();
         QApplication::processEvents();
-        w->cmbWav->hidePopup();
+        fileBox->hidePopup();
     }
-    state.counters["rows"] = double(w->cmbWav->count());
+    state.counters["rows"] = double(zarvi::testing::named(*w).cmbWav->count());
 }
 
 } // namespace

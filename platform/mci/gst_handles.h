@@ -1,41 +1,14 @@
 #pragma once
-// Owning handles for GLib and GStreamer objects.
+// The engine's names for the shared GLib and GStreamer handles.
 
-#include <memory>
-
-#include <glib-object.h>
-#include <gst/gst.h>
+#include "platform/gst/handles.h"
 
 namespace zarvi::mci {
 
-struct GstObjectUnref {
-    void operator()(gpointer p) const {
-        if (p) gst_object_unref(p);
-    }
-};
-struct GObjectUnref {
-    void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
-    }
-};
-struct GstMiniObjectUnref {
-    void operator()(gpointer p) const {
-        if (p) gst_mini_object_unref(GST_MINI_OBJECT_CAST(p));
-    }
-};
-struct GErrorFree {
-    void operator()(GError* e) const {
-        if (e) g_error_free(e);
-    }
-};
-struct GFree {
-    void operator()(gpointer p) const { g_free(p); }
-};
-
-template <typename T> using GstPtr = std::unique_ptr<T, GstObjectUnref>;
-template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-template <typename T> using GstMiniPtr = std::unique_ptr<T, GstMiniObjectUnref>;
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
-using GCharPtr = std::unique_ptr<gchar, GFree>;
+using gst::GCharPtr;
+using gst::GErrorPtr;
+using gst::GObjectPtr;
+using gst::GstMiniPtr;
+using gst::GstPtr;
 
 } // namespace zarvi::mci

@@ -10,6 +10,7 @@
 
 #include <gst/gst.h>
 
+#include "platform/gst/init.h"
 #include "platform/mci/command_parser.h"
 #include "platform/mci/device_items.h"
 #include "platform/mci/errors.h"
@@ -205,7 +206,7 @@ int Engine::play(Device& d, const Command& c, QObject* window) {
 // GStreamer, once. MP3 goes to mpg123 rather than libav's decoder: same sound, and the
 // process does not map all of libavcodec for a song (about half the peak memory).
 bool initGstreamer() {
-    if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
+    if (!gst::ensureInitialized()) return false;
     if (GstPluginFeature* mpg123 =
             gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec")) {
         gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);

@@ -1,10 +1,9 @@
 #include "platform/mci/output.h"
 
 #include <QString>
-#include <cstdlib>
 #include <mutex>
 
-#include "platform/mci/gst_handles.h"
+#include "platform/gst/sinks.h"
 #include "platform/mci/mci.h"
 
 namespace zarvi::mci {
@@ -14,25 +13,6 @@ std::mutex warningMutex;
 QString pendingWarning;
 bool warned = false;
 bool noOutput = false; // probed once; later pipelines skip the probe
-
-GstElement* fromDescription(const char* description, std::string& error) {
-    GError* e = nullptr;
-    GstElement* bin = gst_parse_bin_from_description(description, TRUE, &e);
-    GErrorPtr owner(e);
-    if (!bin && e) error = e->message;
-    if (bin && e) { // partly parsed: refuse rather than guess
-        gst_object_unref(gst_object_ref_sink(bin));
-        bin = nullptr;
-        error = e->message;
-    }
-    return bin;
-}
-
-GstElement* clockedFakeSink() {
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    g_object_set(sink, "sync", TRUE, nullptr);
-    return sink;
-}
 
 // The factory of the sink autoaudiosink settled on, or "" when it found none.
 std::string chosenChild(GstElement* autoSink) {
@@ -64,12 +44,12 @@ QString takeOutputWarning() {
 }
 
 Sink makeAudioSink() {
-    if (const char* env = std::getenv("ZARVI_AUDIO_SINK"); env && *env) {
-        std::string error;
-        if (GstElement* bin = fromDescription(env, error)) return {bin, env};
-        noteNoSoundOutput("ZARVI_AUDIO_SINK is not a usable GStreamer description (" + error +
+    if (auto configured = gst::overrideSink(gst::Output::Audio)) {
+        if (configured->error.empty()) return {configured->element, configured->description};
+        noteNoSoundOutput(std::string(gst::overrideVariable(gst::Output::Audio)) +
+                          " is not a usable GStreamer description (" + configured->error +
                           "); playing without sound output.");
-        return {clockedFakeSink(), "fakesink (no sound output)"};
+        return {configured->element, "fakesink (no sound output)"};
     }
     if (!noOutput) {
         GstElement* autoSink = gst_element_factory_make("autoaudiosink", nullptr);
@@ -89,15 +69,13 @@ Sink makeAudioSink() {
         noOutput = true;
         noteNoSoundOutput("No sound output is available: media plays silently.");
     }
-    return {clockedFakeSink(), "fakesink (no sound output)"};
+    return {gst::clockedFakeSink(), "fakesink (no sound output)"};
 }
 
 Sink makeConfiguredVideoSink() {
-    const char* env = std::getenv("ZARVI_VIDEO_SINK");
-    if (!env || !*env) return {};
-    std::string error;
-    if (GstElement* bin = fromDescription(env, error)) return {bin, env};
-    return {clockedFakeSink(), "fakesink"};
+    auto configured = gst::overrideSink(gst::Output::Video);
+    if (!configured) return {};
+    return {configured->element, configured->description};
 }
 
 } // namespace zarvi::mci

@@ -1,7 +1,7 @@
 #pragma once
-// The audio and video sinks of a pipeline: GStreamer's automatic sinks, or the bin
-// descriptions in ZARVI_AUDIO_SINK / ZARVI_VIDEO_SINK. Without a usable sound output audio
-// goes to a clocked fakesink, so that play still runs in real time.
+// The audio and video sinks of a pipeline: GStreamer's automatic sinks, or the overrides of
+// ZARVI_AUDIO_SINK / ZARVI_VIDEO_SINK (platform/gst/sinks.h). Without a usable sound output
+// audio goes to a clocked fakesink, so that play still runs in real time.
 
 #include <string>
 

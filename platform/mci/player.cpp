@@ -21,8 +21,8 @@ Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
 }
 
 Player::~Player() {
-    if (bus_) gst_bus_remove_watch(bus_.get());
-    // Joins the streaming threads, so no frame reaches the window after this.
+    // Joins the streaming threads, so no frame or callback reaches us after this; the bus
+    // watch and the signal connections end with their members.
     if (pipeline_) gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
 }
 
@@ -47,12 +47,14 @@ int Player::start() {
     if (!video.element) video.element = gst_element_factory_make("fakesink", nullptr);
     g_object_set(playbin, "video-sink", video.element, nullptr);
     if (!setup_.soundfont.empty())
-        g_signal_connect(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
+        elementSetup_ = gst::SignalConnection(playbin, "element-setup",
+                                              G_CALLBACK(&Player::onElementSetup), this);
 
     bus_.reset(gst_element_get_bus(playbin));
-    gst_bus_add_watch(bus_.get(), &Player::onBusMessage, this);
+    busWatch_ = std::make_unique<gst::BusWatch>(bus_.get(), [this](GstMessage* m) { handle(m); });
     if (setup_.entries.size() > 1)
-        g_signal_connect(playbin, "about-to-finish", G_CALLBACK(&Player::onAboutToFinish), this);
+        aboutToFinish_ = gst::SignalConnection(playbin, "about-to-finish",
+                                               G_CALLBACK(&Player::onAboutToFinish), this);
     loadEntry(0);
     return gst_element_get_state(playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE
                ? err::kInvalidFile
@@ -207,11 +209,6 @@ void Player::endOfEntry() {
     Q_EMIT finished();
 }
 
-gboolean Player::onBusMessage(GstBus*, GstMessage* message, gpointer self) {
-    static_cast<Player*>(self)->handle(message);
-    return G_SOURCE_CONTINUE;
-}
-
 void Player::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ASYNC_DONE:
@@ -285,7 +282,13 @@ bool Player::waitWhilePlaying(std::int64_t maxMs) {
         checkStall(); // Qt's timers do not run here
         // Nor does the event loop: while a video shows, one round of it here lets the window
         // take its frames and reach the screen, so that a waiting play shows its pictures.
-        if (window_) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Input waits, and a wait reached from inside that round runs no round of its own.
+        static bool inRound = false; // of any player: the rounds are the UI thread's
+        if (window_ && !inRound) {
+            inRound = true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            inRound = false;
+        }
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One device's GStreamer pipeline: a playbin over one file, or over the entries of a play
 // list one after another as one stream. Keeps the wanted state apart from the pipeline's;
-// bus messages arrive through a watch on the default main context (the UI thread's loop).
+// bus messages arrive from the UI thread's event loop (gst::BusWatch).
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +16,8 @@
 
 #include <gst/gst.h>
 
+#include "platform/gst/bus_watch.h"
+#include "platform/gst/signal_connection.h"
 #include "platform/mci/gst_handles.h"
 
 namespace zarvi::mci {
@@ -69,7 +71,6 @@ Q_SIGNALS:
     void failed(const QString& reason);
 
 private:
-    static gboolean onBusMessage(GstBus*, GstMessage* message, gpointer self);
     static void onElementSetup(GstElement*, GstElement* element, gpointer self);
     static void onAboutToFinish(GstElement* playbin, gpointer self);
     void armGapless();
@@ -88,6 +89,11 @@ private:
     GstPtr<GstBus> bus_;
     std::unique_ptr<VideoWindow> window_;
     std::string output_;
+    // Declared after the pipeline and the window, so they end first: no message or callback
+    // reaches a half-destroyed player.
+    std::unique_ptr<gst::BusWatch> busWatch_;
+    gst::SignalConnection elementSetup_;
+    gst::SignalConnection aboutToFinish_;
 
     Mode mode_ = Mode::Stopped;
     GstState target_ = GST_STATE_PAUSED;

@@ -26,7 +26,8 @@ GstElement* VideoWindow::makeSink() {
     GErrorPtr owner(error);
     if (!bin) return nullptr;
     GstPtr<GstElement> appsink(gst_bin_get_by_name(GST_BIN(bin), "frames"));
-    g_signal_connect(appsink.get(), "new-sample", G_CALLBACK(&VideoWindow::onNewSample), this);
+    newSample_ = gst::SignalConnection(appsink.get(), "new-sample",
+                                       G_CALLBACK(&VideoWindow::onNewSample), this);
     return bin;
 }
 

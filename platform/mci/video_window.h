@@ -7,6 +7,8 @@
 
 #include <gst/gst.h>
 
+#include "platform/gst/signal_connection.h"
+
 namespace zarvi::mci {
 
 class VideoWindow : public QWidget {
@@ -29,6 +31,7 @@ private:
 
     QImage frame_;
     int frames_ = 0;
+    gst::SignalConnection newSample_; // ends with the window
 };
 
 } // namespace zarvi::mci

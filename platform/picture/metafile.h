@@ -6,12 +6,11 @@
 // file, its header and the chain of record sizes are checked here, so a truncated or damaged
 // file is refused with a reason instead of being half-read.
 
-#include <optional>
-
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 namespace zarvi::picture {
 

@@ -1,43 +1,40 @@
 #include "platform/sound/sound.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QtGlobal>
 #include <memory>
 
 #include <gst/gst.h>
 
+#include "platform/gst/bus_watch.h"
+#include "platform/gst/handles.h"
+#include "platform/gst/init.h"
+#include "platform/gst/signal_connection.h"
+#include "platform/gst/sinks.h"
 #include "platform/shell/local_name.h"
 
 namespace zarvi::sound {
 namespace {
 
-struct ObjectUnref {
-    void operator()(gpointer object) const { gst_object_unref(object); }
-};
-struct MessageUnref {
-    void operator()(GstMessage* message) const { gst_message_unref(message); }
-};
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ElementPtr = std::unique_ptr<GstElement, ObjectUnref>;
-using BusPtr = std::unique_ptr<GstBus, ObjectUnref>;
-using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
-using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
+using gst::GErrorPtr;
+using gst::GstMiniPtr;
+using gst::GstPtr;
+using ElementPtr = GstPtr<GstElement>;
+using MessagePtr = GstMiniPtr<GstMessage>;
 
 // How long playLoop waits for the file to preroll before calling it unplayable.
 constexpr GstClockTime kPrerollTimeout = 2 * GST_SECOND;
 
-// The running loop. The bus watch carries the generation it was made for, so a message
-// queued for a loop that has since been replaced is never applied to its successor.
+// The running loop. Its bus watch carries the generation it was made for, so a message
+// handed over for a loop that has since been replaced is never applied to its successor.
 struct Loop {
     ElementPtr pipeline;
-    guint watchId = 0;
+    gst::SignalConnection padAdded;
+    std::unique_ptr<gst::BusWatch> watch;
     guint generation = 0;
 
     ~Loop() {
-        if (watchId != 0) g_source_remove(watchId);
+        // Stops the streaming threads before the watch and the connection go.
         if (pipeline) gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     }
 };
@@ -45,73 +42,58 @@ struct Loop {
 std::unique_ptr<Loop> current;
 guint lastGeneration = 0;
 
-void ensureGstreamer() {
-    if (!gst_is_initialized()) gst_init(nullptr, nullptr);
-}
-
-ElementPtr makeElement(const char* factory) {
-    GstElement* element = gst_element_factory_make(factory, nullptr);
-    if (element) gst_object_ref_sink(element);
-    return ElementPtr(element);
-}
-
+// The override when one is set (a bad one plays to a silent clocked sink, as the media
+// engine does), otherwise the automatic sink.
 ElementPtr makeSink() {
-    const QByteArray description = qgetenv("ZARVI_AUDIO_SINK");
-    if (description.trimmed().isEmpty()) return makeElement("autoaudiosink");
-    GError* rawError = nullptr;
-    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &rawError);
-    ErrorPtr error(rawError);
-    if (!bin) {
-        qWarning("zarvi::sound: bad ZARVI_AUDIO_SINK \"%s\": %s", description.constData(),
-                 error ? error->message : "unknown error");
-        return {};
+    if (auto configured = gst::overrideSink(gst::Output::Audio)) {
+        gst_object_ref_sink(configured->element);
+        return ElementPtr(configured->element);
     }
-    gst_object_ref_sink(bin);
-    return ElementPtr(bin);
+    return gst::makeElement("autoaudiosink");
 }
 
 // decodebin exposes its pad once it knows the stream: PCM passes straight through, A-law,
 // mu-law or ADPCM waves get their decoder.
 void linkDecoded(GstElement*, GstPad* pad, gpointer convert) {
-    std::unique_ptr<GstPad, ObjectUnref> sinkPad(
-        gst_element_get_static_pad(GST_ELEMENT(convert), "sink"));
+    GstPtr<GstPad> sinkPad(gst_element_get_static_pad(GST_ELEMENT(convert), "sink"));
     if (sinkPad && !gst_pad_is_linked(sinkPad.get())) gst_pad_link(pad, sinkPad.get());
 }
 
 // filesrc ! wavparse ! decodebin ! audioconvert ! audioresample ! sink. The path goes into
 // the "location" property, never into a parsed description, so no file name can change the
 // graph.
-ElementPtr buildPipeline(const QString& wavePath) {
-    ElementPtr pipeline(gst_pipeline_new("zarvi-sound-loop"));
-    if (!pipeline) return {};
-    gst_object_ref_sink(pipeline.get());
-    ElementPtr source = makeElement("filesrc");
-    ElementPtr parser = makeElement("wavparse");
-    ElementPtr decoder = makeElement("decodebin");
-    ElementPtr convert = makeElement("audioconvert");
-    ElementPtr resample = makeElement("audioresample");
+bool buildPipeline(Loop& loop, const QString& wavePath) {
+    loop.pipeline.reset(gst_pipeline_new("zarvi-sound-loop"));
+    if (!loop.pipeline) return false;
+    gst_object_ref_sink(loop.pipeline.get());
+    ElementPtr source = gst::makeElement("filesrc");
+    ElementPtr parser = gst::makeElement("wavparse");
+    ElementPtr decoder = gst::makeElement("decodebin");
+    ElementPtr convert = gst::makeElement("audioconvert");
+    ElementPtr resample = gst::makeElement("audioresample");
     ElementPtr sink = makeSink();
-    if (!source || !parser || !decoder || !convert || !resample || !sink) return {};
+    if (!source || !parser || !decoder || !convert || !resample || !sink) return false;
     g_object_set(source.get(), "location", shell::encodeLocalName(wavePath).constData(), nullptr);
 
-    GstBin* bin = GST_BIN(pipeline.get());
+    GstBin* bin = GST_BIN(loop.pipeline.get());
     // gst_bin_add takes its own reference; ours are dropped when the pointers go.
     for (GstElement* element :
          {source.get(), parser.get(), decoder.get(), convert.get(), resample.get(), sink.get()})
         gst_bin_add(bin, element);
     if (!gst_element_link_many(source.get(), parser.get(), decoder.get(), nullptr) ||
         !gst_element_link_many(convert.get(), resample.get(), sink.get(), nullptr))
-        return {};
-    // The pipeline outlives the signal: audioconvert is one of its children.
-    g_signal_connect(decoder.get(), "pad-added", G_CALLBACK(linkDecoded), convert.get());
-    return pipeline;
+        return false;
+    // audioconvert is one of the pipeline's children, so it outlives the connection.
+    loop.padAdded =
+        gst::SignalConnection(decoder.get(), "pad-added", G_CALLBACK(linkDecoded), convert.get());
+    return true;
 }
 
 // Waits for the pipeline to finish an asynchronous state change (preroll). An error on the
 // bus wins over anything the state-change call returned.
 bool waitForPreroll(GstElement* pipeline, GstStateChangeReturn change) {
     if (change == GST_STATE_CHANGE_FAILURE) return false;
-    BusPtr bus(gst_element_get_bus(pipeline));
+    GstPtr<GstBus> bus(gst_element_get_bus(pipeline));
     if (change == GST_STATE_CHANGE_ASYNC) {
         MessagePtr message(
             gst_bus_timed_pop_filtered(bus.get(), kPrerollTimeout,
@@ -135,31 +117,31 @@ void logError(GstMessage* message) {
     GError* rawError = nullptr;
     gchar* debug = nullptr;
     gst_message_parse_error(message, &rawError, &debug);
-    ErrorPtr error(rawError);
+    GErrorPtr error(rawError);
     qWarning("zarvi::sound: loop stopped: %s", error ? error->message : "unknown error");
     g_free(debug);
 }
 
-gboolean onBusMessage(GstBus*, GstMessage* message, gpointer data) {
-    const guint generation = GPOINTER_TO_UINT(data);
-    if (!current || current->generation != generation) return G_SOURCE_REMOVE;
+// Runs from the event loop. Ending the loop destroys the watch that calls this, which the
+// watch allows.
+void onBusMessage(guint generation, GstMessage* message) {
+    if (!current || current->generation != generation) return;
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_SEGMENT_DONE:
         if (!seekToStart(current->pipeline.get(), false)) {
             qWarning("zarvi::sound: cannot seek back to the start; loop stopped");
-            current->watchId = 0; // removed by returning G_SOURCE_REMOVE
             current.reset();
-            return G_SOURCE_REMOVE;
         }
-        return G_SOURCE_CONTINUE;
+        break;
     case GST_MESSAGE_ERROR:
-    case GST_MESSAGE_EOS:
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) logError(message);
-        current->watchId = 0;
+        logError(message);
         current.reset();
-        return G_SOURCE_REMOVE;
+        break;
+    case GST_MESSAGE_EOS:
+        current.reset();
+        break;
     default:
-        return G_SOURCE_CONTINUE;
+        break;
     }
 }
 
@@ -167,12 +149,10 @@ gboolean onBusMessage(GstBus*, GstMessage* message, gpointer data) {
 
 bool playLoop(const QString& wavePath) {
     purge();
-    ensureGstreamer();
-    if (wavePath.isEmpty()) return false;
+    if (!gst::ensureInitialized() || wavePath.isEmpty()) return false;
 
     auto loop = std::make_unique<Loop>();
-    loop->pipeline = buildPipeline(wavePath);
-    if (!loop->pipeline) return false;
+    if (!buildPipeline(*loop, wavePath)) return false;
     GstElement* pipeline = loop->pipeline.get();
 
     if (!waitForPreroll(pipeline, gst_element_set_state(pipeline, GST_STATE_PAUSED))) return false;
@@ -181,9 +161,10 @@ bool playLoop(const QString& wavePath) {
     if (!waitForPreroll(pipeline, gst_element_get_state(pipeline, nullptr, nullptr, 0)))
         return false;
 
-    loop->generation = ++lastGeneration;
-    BusPtr bus(gst_element_get_bus(pipeline));
-    loop->watchId = gst_bus_add_watch(bus.get(), onBusMessage, GUINT_TO_POINTER(loop->generation));
+    const guint generation = loop->generation = ++lastGeneration;
+    GstPtr<GstBus> bus(gst_element_get_bus(pipeline));
+    loop->watch = std::make_unique<gst::BusWatch>(
+        bus.get(), [generation](GstMessage* message) { onBusMessage(generation, message); });
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return false;
     current = std::move(loop);

@@ -2,9 +2,9 @@
 // Endless, gapless loop of one wave file on the audio output: the stand-in for the platform's
 // "play this sound asynchronously in a loop" and "purge" calls.
 //
-// The output is autoaudiosink, or the GStreamer bin description in ZARVI_AUDIO_SINK when set.
-// Bus messages are handled on the default GLib main context, which Qt's event dispatcher runs:
-// the loop only restarts while the caller's thread runs its event loop.
+// The output is autoaudiosink, or the override of ZARVI_AUDIO_SINK (platform/gst/sinks.h).
+// Bus messages arrive through the calling thread's Qt event loop, whichever its dispatcher:
+// the loop only restarts while that thread runs its event loop.
 
 #include <QString>
 

@@ -9,13 +9,13 @@
 #include <QtTest>
 
 #include "app/coolbar.h"
-#include "app/form1.h"
 #include "app/imagebutton.h"
 #include "apptesting.h"
 #include <fcntl.h>
 #include <unistd.h>
 
 using namespace zarvi;
+using namespace zarvi::testing;
 using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
 
@@ -35,32 +35,34 @@ void TestLayout::heightFollowsTheBands() {
     Messages messages;
     Form1 w{QString()};
     w.show();
-    QCOMPARE(w.CoolBar1->rowCount(), 6);
+    QCOMPARE(named(w).CoolBar1->rowCount(), 6);
     const int sixRows = w.height();
-    QCOMPARE(sixRows, w.menuBar()->sizeHint().height() + w.CoolBar1->heightForWidth(w.width()));
+    QCOMPARE(sixRows,
+             w.menuBar()->sizeHint().height() + named(w).CoolBar1->heightForWidth(w.width()));
     // Dragging the bottom edge changes nothing lasting.
     w.resize(w.width(), sixRows + 120);
     QTRY_COMPARE(w.height(), sixRows);
     // Two bands in one row: one row less, a lower window; the width stays free.
-    w.CoolBar1->setBandNewRow(5, false);
-    QCOMPARE(w.CoolBar1->rowCount(), 5);
+    named(w).CoolBar1->setBandNewRow(5, false);
+    QCOMPARE(named(w).CoolBar1->rowCount(), 5);
     QTRY_VERIFY(w.height() < sixRows);
     w.resize(w.width() + 50, w.height());
     QTRY_VERIFY(w.width() > 0);
-    w.CoolBar1->setBandNewRow(5, true);
+    named(w).CoolBar1->setBandNewRow(5, true);
     QTRY_COMPARE(w.height(), sixRows);
     // Text labels make the toolbar band, and so the window, taller.
     w.Labels(true);
     QTRY_VERIFY(w.height() > sixRows);
-    QCOMPARE(w.CoolBar1->bandCaption(2), QString("Folder:"));
-    QCOMPARE(w.toolbarButton("subdir")->iconText(), QString("SubDirs"));
+    QCOMPARE(named(w).CoolBar1->bandCaption(2), QString("Folder:"));
+    QCOMPARE(action(w, "subdir")->iconText(), QString("SubDirs"));
     // The window widens so that no labelled button is pushed into the toolbar's overflow.
-    for (QAction* a : w.Toolbar1->actions())
+    for (QAction* a : named(w).Toolbar1->actions())
         if (!a->isSeparator())
-            QTRY_VERIFY2(w.Toolbar1->widgetForAction(a)->isVisible(), qPrintable(a->objectName()));
+            QTRY_VERIFY2(named(w).Toolbar1->widgetForAction(a)->isVisible(),
+                         qPrintable(a->objectName()));
     w.Labels(false);
     QTRY_COMPARE(w.height(), sixRows);
-    QCOMPARE(w.CoolBar1->bandCaption(3), QString());
+    QCOMPARE(named(w).CoolBar1->bandCaption(3), QString());
 }
 
 void TestLayout::panelsKeepTheirControlsInPlace() {
@@ -71,11 +73,11 @@ void TestLayout::panelsKeepTheirControlsInPlace() {
     for (int extra : {0, 90}) {
         w.resize(w.width() + extra, w.height());
         QTest::qWait(20);
-        QCOMPARE(w.lblNum->x() + w.lblNum->width(), w.Picture1->width());
-        QCOMPARE(w.ImgNext->x(), w.lblNum->x() - w.ImgNext->width());
-        QCOMPARE(w.Slider1->width(), w.ImgNext->x() - w.Slider1->x() + 2);
-        QCOMPARE(w.lblPos->x() + w.lblPos->width(), w.PicPlayer->width());
-        QCOMPARE(w.SliderTime->width(), w.lblPos->x() - w.SliderTime->x() - 6);
+        QCOMPARE(named(w).lblNum->x() + named(w).lblNum->width(), named(w).Picture1->width());
+        QCOMPARE(named(w).ImgNext->x(), named(w).lblNum->x() - named(w).ImgNext->width());
+        QCOMPARE(named(w).Slider1->width(), named(w).ImgNext->x() - named(w).Slider1->x() + 2);
+        QCOMPARE(named(w).lblPos->x() + named(w).lblPos->width(), named(w).PicPlayer->width());
+        QCOMPARE(named(w).SliderTime->width(), named(w).lblPos->x() - named(w).SliderTime->x() - 6);
     }
 }
 
@@ -87,15 +89,15 @@ void TestLayout::appearanceOptions() {
     settings::write("Options", "BandBorders", "1");
     Form1 w{QString()};
     w.show();
-    QCOMPARE(w.Slider1->y(), 5);
-    QCOMPARE(w.Slider1->height(), 16);
-    QCOMPARE(w.SliderTime->height(), 16);
-    QVERIFY(w.CoolBar1->bandBorders());
-    auto* open = qobject_cast<QToolButton*>(w.Toolbar1->widgetForAction(w.toolbarButton("open")));
+    QCOMPARE(named(w).Slider1->y(), 5);
+    QCOMPARE(named(w).Slider1->height(), 16);
+    QCOMPARE(named(w).SliderTime->height(), 16);
+    QVERIFY(named(w).CoolBar1->bandBorders());
+    auto* open = qobject_cast<QToolButton*>(named(w).Toolbar1->widgetForAction(action(w, "open")));
     QVERIFY(open && !open->autoRaise());
     w.SliderSize(false);
-    QCOMPARE(w.Slider1->y(), 1);
-    QCOMPARE(w.Slider1->height(), 20);
+    QCOMPARE(named(w).Slider1->y(), 1);
+    QCOMPARE(named(w).Slider1->height(), 20);
 }
 
 void TestLayout::bandsDragIntoOneRowAndApart() {
@@ -106,26 +108,27 @@ void TestLayout::bandsDragIntoOneRowAndApart() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const int sixRows = w.height();
     const int gripX = 4; // inside the grip at the left of every band
-    const QPoint fileBand(gripX, w.cmbWav->geometry().center().y());
-    const QPoint folderRow(gripX + 120, w.cmbFolder->geometry().center().y());
-    QTest::mousePress(w.CoolBar1, Qt::LeftButton, {}, fileBand);
-    QTest::mouseMove(w.CoolBar1, folderRow);
-    QTest::mouseRelease(w.CoolBar1, Qt::LeftButton, {}, folderRow);
-    QVERIFY(!w.CoolBar1->bandNewRow(3));
-    QCOMPARE(w.CoolBar1->rowCount(), 5);
+    const QPoint fileBand(gripX, named(w).cmbWav->geometry().center().y());
+    const QPoint folderRow(gripX + 120, named(w).cmbFolder->geometry().center().y());
+    QTest::mousePress(named(w).CoolBar1, Qt::LeftButton, {}, fileBand);
+    QTest::mouseMove(named(w).CoolBar1, folderRow);
+    QTest::mouseRelease(named(w).CoolBar1, Qt::LeftButton, {}, folderRow);
+    QVERIFY(!named(w).CoolBar1->bandNewRow(3));
+    QCOMPARE(named(w).CoolBar1->rowCount(), 5);
     QTRY_VERIFY(w.height() < sixRows);
     // The file box now sits right of the folder box; its grip drags it back down.
-    const QPoint joined(w.cmbWav->x() - 8, w.cmbWav->geometry().center().y());
-    QTest::mousePress(w.CoolBar1, Qt::LeftButton, {}, joined);
-    QTest::mouseMove(w.CoolBar1, QPoint(joined.x(), w.Picture1->geometry().center().y()));
-    QTest::mouseRelease(w.CoolBar1, Qt::LeftButton, {}, joined);
-    QVERIFY(w.CoolBar1->bandNewRow(3));
+    const QPoint joined(named(w).cmbWav->x() - 8, named(w).cmbWav->geometry().center().y());
+    QTest::mousePress(named(w).CoolBar1, Qt::LeftButton, {}, joined);
+    QTest::mouseMove(named(w).CoolBar1,
+                     QPoint(joined.x(), named(w).Picture1->geometry().center().y()));
+    QTest::mouseRelease(named(w).CoolBar1, Qt::LeftButton, {}, joined);
+    QVERIFY(named(w).CoolBar1->bandNewRow(3));
     QTRY_COMPARE(w.height(), sixRows);
     // The first band always starts the first row.
-    QTest::mousePress(w.CoolBar1, Qt::LeftButton, {}, QPoint(gripX, 4));
-    QTest::mouseMove(w.CoolBar1, QPoint(gripX, w.cmbFolder->geometry().center().y()));
-    QTest::mouseRelease(w.CoolBar1, Qt::LeftButton);
-    QCOMPARE(w.CoolBar1->rowCount(), 6);
+    QTest::mousePress(named(w).CoolBar1, Qt::LeftButton, {}, QPoint(gripX, 4));
+    QTest::mouseMove(named(w).CoolBar1, QPoint(gripX, named(w).cmbFolder->geometry().center().y()));
+    QTest::mouseRelease(named(w).CoolBar1, Qt::LeftButton);
+    QCOMPARE(named(w).CoolBar1->rowCount(), 6);
 }
 
 void TestLayout::rollUpAndDown() {
@@ -134,15 +137,15 @@ void TestLayout::rollUpAndDown() {
     Form1 w{QString()};
     w.show();
     const int fitted = w.height();
-    w.CurrentFile = "/music/a.wav";
+    w.context()->setCurrentFile("/music/a.wav");
     w.RollUp();
-    QVERIFY(w.RolledUp);
+    QVERIFY(w.rolledUp());
     QTRY_VERIFY(w.height() < fitted / 2);
     QCOMPARE(w.windowTitle(), QString("Zarvi - /music/a.wav"));
     w.resize(w.width(), fitted); // stays collapsed
     QTRY_VERIFY(w.height() < fitted / 2);
     w.RollUp();
-    QVERIFY(!w.RolledUp);
+    QVERIFY(!w.rolledUp());
     QTRY_COMPARE(w.height(), fitted);
     QCOMPARE(w.windowTitle(), QString("Zarvi"));
 }
@@ -166,11 +169,12 @@ void TestLayout::counterFitsTheLargestCount() {
     w.show();
     w.Inizializzazione();
     w.NewFileOrFolder(folder.path());
-    QCOMPARE(w.FileList.size(), 100000);
+    QCOMPARE(w.context()->FileList().size(), 100000);
     w.mnuEndList_Click();
-    QCOMPARE(w.lblNum->text(), QString("100000/100000"));
-    QVERIFY(w.lblNum->width() >= w.lblNum->fontMetrics().horizontalAdvance(w.lblNum->text()));
-    QCOMPARE(w.lblNum->x() + w.lblNum->width(), w.Picture1->width());
+    QCOMPARE(named(w).lblNum->text(), QString("100000/100000"));
+    QVERIFY(named(w).lblNum->width() >=
+            named(w).lblNum->fontMetrics().horizontalAdvance(named(w).lblNum->text()));
+    QCOMPARE(named(w).lblNum->x() + named(w).lblNum->width(), named(w).Picture1->width());
 }
 
 QTEST_MAIN(TestLayout)

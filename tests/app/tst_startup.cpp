@@ -5,11 +5,11 @@
 #include <QtTest>
 
 #include "app/coolbar.h"
-#include "app/form1.h"
 #include "apptesting.h"
 #include "platform/shell/local_name.h"
 
 using namespace zarvi;
+using namespace zarvi::testing;
 using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
 using zarvi::testing::writeSilentWave;
@@ -74,9 +74,9 @@ void TestStartup::secondRunRestoresWidthAndBandRows() {
         w.Inizializzazione();
         w.resize(w.width() + 77, w.height());
         // The file box dragged into the row of the folder box.
-        w.CoolBar1->setBandNewRow(3, false);
+        named(w).CoolBar1->setBandNewRow(3, false);
         widthBefore = w.width();
-        QCOMPARE(w.CoolBar1->rowCount(), 5);
+        QCOMPARE(named(w).CoolBar1->rowCount(), 5);
         w.close();
     }
     QCOMPARE(settings::read("Options", "BandRow3"), QString("0"));
@@ -84,9 +84,9 @@ void TestStartup::secondRunRestoresWidthAndBandRows() {
     again.show();
     again.Inizializzazione();
     QCOMPARE(again.width(), widthBefore);
-    QVERIFY(!again.CoolBar1->bandNewRow(3));
-    QVERIFY(again.CoolBar1->bandNewRow(2));
-    QCOMPARE(again.CoolBar1->rowCount(), 5);
+    QVERIFY(!named(again).CoolBar1->bandNewRow(3));
+    QVERIFY(named(again).CoolBar1->bandNewRow(2));
+    QCOMPARE(named(again).CoolBar1->rowCount(), 5);
     again.close();
 }
 
@@ -156,9 +156,9 @@ void TestStartup::pathsFromTheCommandLine() {
 
     Form1 w{QString()};
     // Listing the root folder recursively would take long; only its own files are wanted here.
-    w.setPressed("subdir", false);
+    press(w, "subdir", false);
     w.NewFileOrFolder(command.arg(tree.path()));
-    QCOMPARE(w.CurrentFolder, folder.arg(tree.path()));
+    QCOMPARE(w.context()->CurrentFolder(), folder.arg(tree.path()));
     const QString expected = message.arg(tree.path());
     if (expected.isEmpty()) {
         for (const QString& t : messages.texts)
@@ -177,8 +177,8 @@ void TestStartup::startupBrowseLastWithoutRecentFolder() {
     Form1 w{QString()};
     w.show();
     w.Inizializzazione();
-    QCOMPARE(w.CurrentFolder, QString());
-    QVERIFY(w.listIsEmpty());
+    QCOMPARE(w.context()->CurrentFolder(), QString());
+    QVERIFY(w.context()->listIsEmpty());
     QVERIFY(messages.texts.isEmpty());
 }
 
@@ -197,7 +197,7 @@ void TestStartup::unreadableSettingsFileIsKeptAside() {
         w.show();
         w.Inizializzazione();
         QVERIFY(w.isVisible());
-        QVERIFY(w.isPressed("subdir")); // the defaults
+        QVERIFY(pressed(w, "subdir")); // the defaults
         w.close();
     }
     QCOMPARE(messages.texts.size(), 1);
@@ -223,18 +223,18 @@ void TestStartup::namesThatAreNotUtf8Open() {
         QVERIFY(writeSilentWave(folder + '/' + name));
     settings::write("Options", "AutoPlay", "0");
     Form1 w{QString()};
-    w.setPressed("subdir", false);
+    zarvi::testing::press(w, "subdir", false);
     w.GetExtensions();
     w.NewFileOrFolder(tree.path());
-    QCOMPARE(w.FileList.size(), 3);
+    QCOMPARE(w.context()->FileList().size(), 3);
     QStringList captions;
     for (int i = 0; i < 3; ++i) {
-        captions << w.cmbWav->itemText(i);
-        QCOMPARE(shell::encodeLocalName(w.FileList.at(i)), folder + '/' + names.at(i));
-        w.CurrentIndex = i;
+        captions << named(w).cmbWav->itemText(i);
+        QCOMPARE(shell::encodeLocalName(w.context()->FileList().at(i)), folder + '/' + names.at(i));
+        w.context()->setCurrentIndex(i);
         w.Suona();
-        QCOMPARE(w.lblSize->text().isEmpty(), false); // the file's facts were found
-        QCOMPARE(w.lblFormat->text().isEmpty(), false);
+        QCOMPARE(named(w).lblSize->text().isEmpty(), false); // the file's facts were found
+        QCOMPARE(named(w).lblFormat->text().isEmpty(), false);
     }
     QCOMPARE(captions, QStringList({"badÿþ.wav", "café.wav", "plain.wav"}));
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
@@ -242,8 +242,8 @@ void TestStartup::namesThatAreNotUtf8Open() {
     // The path of one of them, as a command line or a hand-over brings it.
     const QString latin1 = shell::decodeLocalName(folder + "/caf\xe9.wav");
     w.NewFileOrFolder(latin1);
-    QCOMPARE(w.CurrentIndex, 1);
-    QCOMPARE(w.CurrentFile, latin1);
+    QCOMPARE(w.context()->CurrentIndex(), 1);
+    QCOMPARE(w.context()->CurrentFile(), latin1);
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
 }
 

@@ -10,13 +10,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/form1.h"
 #include "app/imagebutton.h"
 #include "app/messages.h"
 #include "platform/settings/settings.h"
+#include "tests/app/apptesting.h"
 #include "tests/catalogue/tree.h"
 
 using zarvi::Form1;
+using namespace zarvi::testing;
 namespace settings = zarvi::settings;
 
 namespace {
@@ -71,8 +72,8 @@ class TestCatalogueWindow : public QObject {
     }
 
     void list(const QString& folder, bool subdir = false) {
-        w->setPressed("subdir", subdir);
-        w->CurrentFolder = folder;
+        press(*w, "subdir", subdir);
+        w->context()->setCurrentFolder(folder);
         w->Lista();
     }
 
@@ -100,17 +101,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         makeTree(dir.path(), {"c.mid", "a.wav", "B.mp3", "notes.txt", "x.wav/"});
         list(dir.path() + "/");
-        QCOMPARE(w->CurrentFolder, dir.path());
-        QCOMPARE(itemTexts(w->cmbWav), QStringList({"a.wav", "B.mp3", "c.mid"}));
-        QCOMPARE(w->FileList.first(), dir.path() + "/a.wav");
-        QCOMPARE(w->cmbWav->currentIndex(), 0);
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentFolder(), dir.path());
+        QCOMPARE(itemTexts(named(*w).cmbWav), QStringList({"a.wav", "B.mp3", "c.mid"}));
+        QCOMPARE(w->context()->FileList().first(), dir.path() + "/a.wav");
+        QCOMPARE(named(*w).cmbWav->currentIndex(), 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
         // The box keeps the folder as typed; the variable loses its trailing slash.
-        QCOMPARE(itemTexts(w->cmbFolder), QStringList({dir.path() + "/"}));
+        QCOMPARE(itemTexts(named(*w).cmbFolder), QStringList({dir.path() + "/"}));
         QCOMPARE(w->windowTitle(), "Zarvi - " + dir.path() + "/");
-        QVERIFY(w->Slider1->isEnabled());
-        QCOMPARE(w->Slider1->maximum(), 2);
-        QVERIFY(w->cmbWav->isEnabled() && w->mnuNext->isEnabled());
+        QVERIFY(named(*w).Slider1->isEnabled());
+        QCOMPARE(named(*w).Slider1->maximum(), 2);
+        QVERIFY(named(*w).cmbWav->isEnabled() && named(*w).mnuNext->isEnabled());
         QCOMPARE(settings::read("Recent File List", "1"), dir.path());
 
         settings::write("Options", "FullPathFolder", "0");
@@ -122,21 +123,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         makeTree(dir.path(), {"empty/", "one/solo.au"});
         list(dir.path() + "/one");
-        QCOMPARE(w->cmbWav->count(), 1);
-        QCOMPARE(w->cmbWav->currentIndex(), 0);
-        QVERIFY(!w->Slider1->isEnabled());
+        QCOMPARE(named(*w).cmbWav->count(), 1);
+        QCOMPARE(named(*w).cmbWav->currentIndex(), 0);
+        QVERIFY(!named(*w).Slider1->isEnabled());
 
         list(dir.path() + "/empty");
-        QCOMPARE(w->lblFormat->text(), QString("no files"));
-        QCOMPARE(w->cmbWav->count(), 0);
-        QVERIFY(w->listIsEmpty());
-        QVERIFY(w->CurrentFile.isEmpty());
-        QVERIFY(!w->Slider1->isEnabled());
-        QCOMPARE(w->Slider1->value(), 0);
-        QCOMPARE(w->Slider1->maximum(), 1);
-        QVERIFY(!w->cmbWav->isEnabled() && !w->mnuNext->isEnabled());
-        QCOMPARE(w->ImgNext->toolTip(), QString("Next - End of list (Shift+Click)"));
-        QCOMPARE(w->ImgPrevious->toolTip(), QString("Previous - Start of list (Shift+Click)"));
+        QCOMPARE(named(*w).lblFormat->text(), QString("no files"));
+        QCOMPARE(named(*w).cmbWav->count(), 0);
+        QVERIFY(w->context()->listIsEmpty());
+        QVERIFY(w->context()->CurrentFile().isEmpty());
+        QVERIFY(!named(*w).Slider1->isEnabled());
+        QCOMPARE(named(*w).Slider1->value(), 0);
+        QCOMPARE(named(*w).Slider1->maximum(), 1);
+        QVERIFY(!named(*w).cmbWav->isEnabled() && !named(*w).mnuNext->isEnabled());
+        QCOMPARE(named(*w).ImgNext->toolTip(), QString("Next - End of list (Shift+Click)"));
+        QCOMPARE(named(*w).ImgPrevious->toolTip(),
+                 QString("Previous - Start of list (Shift+Click)"));
         QCOMPARE(settings::read("Recent File List", "1"), dir.path() + "/one");
     }
 
@@ -144,31 +146,37 @@ private Q_SLOTS:
         QTemporaryDir dir;
         makeTree(dir.path(), {"b.wav", "a/z.wav", "c.wav", "Rock/x.wav"});
         list(dir.path(), true);
-        QCOMPARE(itemTexts(w->cmbWav), QStringList({"a/z.wav", "b.wav", "c.wav", "Rock/x.wav"}));
-        QCOMPARE(w->lblNum->text(), QString("4")); // the scan's counter shows the final count
+        QCOMPARE(itemTexts(named(*w).cmbWav),
+                 QStringList({"a/z.wav", "b.wav", "c.wav", "Rock/x.wav"}));
+        QCOMPARE(named(*w).lblNum->text(),
+                 QString("4")); // the scan's counter shows the final count
 
         settings::write("Options", "FullPath", "0");
         list(dir.path(), true);
-        QCOMPARE(itemTexts(w->cmbWav), QStringList({"z.wav", "b.wav", "c.wav", "x.wav"}));
+        QCOMPARE(itemTexts(named(*w).cmbWav), QStringList({"z.wav", "b.wav", "c.wav", "x.wav"}));
     }
 
     void refreshKeepsThePositionWhileItExists() {
         QTemporaryDir dir;
         const QString folder = folderOf(dir, 6);
         list(folder);
-        w->CurrentIndex = 2;
+        w->context()->setCurrentIndex(2);
         w->Aggiorna();
-        QCOMPARE(w->CurrentIndex, 2);
-        QCOMPARE(w->cmbWav->currentIndex(), 2);
-        QCOMPARE(w->CurrentFile, folder + "/f02.wav");
+        QCOMPARE(w->context()->CurrentIndex(), 2);
+        QCOMPARE(named(*w).cmbWav->currentIndex(), 2);
+        QCOMPARE(w->context()->CurrentFile(), folder + "/f02.wav");
+        w->context()->setCurrentIndex(5); // the last entry is kept too
+        w->Aggiorna();
+        QCOMPARE(w->context()->CurrentIndex(), 5);
+        QCOMPARE(w->context()->CurrentFile(), folder + "/f05.wav");
 
-        w->CurrentIndex = 5;
+        w->context()->setCurrentIndex(5);
         for (const char* name : {"f03.wav", "f04.wav", "f05.wav"})
             QVERIFY(QFile::remove(folder + '/' + name));
         w->Aggiorna();
-        QCOMPARE(w->CurrentIndex, 0);
-        QCOMPARE(w->CurrentFile, folder + "/f00.wav");
-        QCOMPARE(w->lblNum->text(), QString("1/3"));
+        QCOMPARE(w->context()->CurrentIndex(), 0);
+        QCOMPARE(w->context()->CurrentFile(), folder + "/f00.wav");
+        QCOMPARE(named(*w).lblNum->text(), QString("1/3"));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
     }
 
@@ -176,22 +184,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         list(folderOf(dir, 3));
         w->mnuEndList_Click();
-        QCOMPARE(w->CurrentIndex, 2);
-        w->CurrentFile.clear(); // a replay would set it again
+        QCOMPARE(w->context()->CurrentIndex(), 2);
+        w->context()->setCurrentFile({}); // a replay would set it again
         w->NextFile();
-        QCOMPARE(w->CurrentIndex, 2);
-        QVERIFY(w->CurrentFile.isEmpty());
+        QCOMPARE(w->context()->CurrentIndex(), 2);
+        QVERIFY(w->context()->CurrentFile().isEmpty());
         w->mnuStartList_Click();
         w->PreviousFile();
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
 
         settings::write("Options", "WrapAround", "1"); // read at every move
         w->PreviousFile();
-        QCOMPARE(w->CurrentIndex, 2);
+        QCOMPARE(w->context()->CurrentIndex(), 2);
         w->NextFile();
-        QCOMPARE(w->CurrentIndex, 0);
-        QCOMPARE(w->cmbWav->currentIndex(), 0);
-        QCOMPARE(w->Slider1->value(), 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
+        QCOMPARE(named(*w).cmbWav->currentIndex(), 0);
+        QCOMPARE(named(*w).Slider1->value(), 0);
     }
 
     void emptyListMoves() {
@@ -200,37 +208,37 @@ private Q_SLOTS:
         w->NextFile();
         w->PreviousFile();
         w->mnuEndList_Click();
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
         settings::write("Options", "WrapAround", "1");
         w->NextFile();
         w->PreviousFile();
-        QCOMPARE(w->CurrentIndex, 0);
-        QVERIFY(w->CurrentFile.isEmpty());
+        QCOMPARE(w->context()->CurrentIndex(), 0);
+        QVERIFY(w->context()->CurrentFile().isEmpty());
     }
 
     void digitJumpNeverLeavesTheList() {
         QTemporaryDir dir;
         list(folderOf(dir, 10));
         settings::write("Options", "WrapAround", "1");
-        w->CurrentIndex = 6;
+        w->context()->setCurrentIndex(6);
         w->Zompa('4');
-        QCOMPARE(w->CurrentIndex, 6);
+        QCOMPARE(w->context()->CurrentIndex(), 6);
         w->Zompa('3');
-        QCOMPARE(w->CurrentIndex, 9);
-        QCOMPARE(w->CurrentFile, w->FileList.at(9));
+        QCOMPARE(w->context()->CurrentIndex(), 9);
+        QCOMPARE(w->context()->CurrentFile(), w->context()->FileList().at(9));
     }
 
     void keysMoveThroughTheList() {
         QTemporaryDir dir;
         list(folderOf(dir, 10));
-        w->Picture2->setFocus();
+        named(*w).Picture2->setFocus();
         // Each press is a separate object, as the events of a real session are.
         std::vector<std::unique_ptr<QKeyEvent>> sent;
         auto press = [&](Qt::Key key, const QString& text = QString(),
                          Qt::KeyboardModifiers mods = Qt::NoModifier) {
             sent.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods, text));
-            QApplication::sendEvent(w->Picture2, sent.back().get());
-            return w->CurrentIndex;
+            QApplication::sendEvent(named(*w).Picture2, sent.back().get());
+            return w->context()->CurrentIndex();
         };
         QCOMPARE(press(Qt::Key_Space, " "), 1);
         QCOMPARE(press(Qt::Key_5, "5"), 6);
@@ -240,70 +248,71 @@ private Q_SLOTS:
         QCOMPARE(press(Qt::Key_9, "9"), 9);
         QCOMPARE(press(Qt::Key_1, "1"), 9); // past the end: no jump
 
-        w->cmbFolder->lineEdit()->setFocus(); // typing in the folder box moves nothing
+        named(*w).cmbFolder->lineEdit()->setFocus(); // typing in the folder box moves nothing
         sent.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier));
-        QApplication::sendEvent(w->cmbFolder->lineEdit(), sent.back().get());
-        QCOMPARE(w->CurrentIndex, 9);
+        QApplication::sendEvent(named(*w).cmbFolder->lineEdit(), sent.back().get());
+        QCOMPARE(w->context()->CurrentIndex(), 9);
     }
 
     void fileBoxChoice() {
         QTemporaryDir dir;
         list(folderOf(dir, 4));
-        QSignalSpy activated(w->cmbWav, &QComboBox::activated);
-        w->cmbWav->setCurrentIndex(2);
-        Q_EMIT w->cmbWav->activated(2);
-        QCOMPARE(w->CurrentIndex, 2);
-        QCOMPARE(w->CurrentFile, w->FileList.at(2));
-        w->CurrentFile.clear();
-        Q_EMIT w->cmbWav->activated(2); // the file already current: nothing happens
-        QVERIFY(w->CurrentFile.isEmpty());
+        QSignalSpy activated(named(*w).cmbWav, &QComboBox::activated);
+        named(*w).cmbWav->setCurrentIndex(2);
+        Q_EMIT named(*w).cmbWav->activated(2);
+        QCOMPARE(w->context()->CurrentIndex(), 2);
+        QCOMPARE(w->context()->CurrentFile(), w->context()->FileList().at(2));
+        w->context()->setCurrentFile({});
+        Q_EMIT named(*w).cmbWav->activated(2); // the file already current: nothing happens
+        QVERIFY(w->context()->CurrentFile().isEmpty());
     }
 
     void imageButtons() {
         QTemporaryDir dir;
         list(folderOf(dir, 5));
         w->Suona();
-        zarvi::ImageButton* next = w->ImgNext;
+        zarvi::ImageButton* next = named(*w).ImgNext;
         QTest::mousePress(next, Qt::RightButton);
         QCOMPARE(next->imageKey(), QString("next"));
         QTest::mouseRelease(next, Qt::RightButton);
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
 
         QTest::mousePress(next, Qt::LeftButton);
         QCOMPARE(next->imageKey(), QString("nextd"));
         QTest::mouseRelease(next, Qt::LeftButton, Qt::ShiftModifier);
         QCOMPARE(next->imageKey(), QString("next"));
-        QCOMPARE(w->CurrentIndex, 1);
+        QCOMPARE(w->context()->CurrentIndex(), 1);
         QTest::mouseClick(next, Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(w->CurrentIndex, 4);
-        QTest::mouseClick(w->ImgPrevious, Qt::LeftButton);
-        QCOMPARE(w->CurrentIndex, 3);
-        QTest::mouseClick(w->ImgPrevious, Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentIndex(), 4);
+        QTest::mouseClick(named(*w).ImgPrevious, Qt::LeftButton);
+        QCOMPARE(w->context()->CurrentIndex(), 3);
+        QTest::mouseClick(named(*w).ImgPrevious, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
 
         Q_EMIT next->mouseMove();
-        QCOMPARE(next->toolTip(), "Next (" + w->FileList.at(1) + ")");
-        Q_EMIT w->ImgPrevious->mouseMove();
-        QCOMPARE(w->ImgPrevious->toolTip(), QString("Previous"));
+        QCOMPARE(next->toolTip(), "Next (" + w->context()->FileList().at(1) + ")");
+        Q_EMIT named(*w).ImgPrevious->mouseMove();
+        QCOMPARE(named(*w).ImgPrevious->toolTip(), QString("Previous"));
         w->mnuEndList_Click();
         Q_EMIT next->mouseMove();
         QCOMPARE(next->toolTip(), QString("Next"));
-        Q_EMIT w->ImgPrevious->mouseMove();
-        QCOMPARE(w->ImgPrevious->toolTip(), "Previous (" + w->FileList.at(3) + ")");
+        Q_EMIT named(*w).ImgPrevious->mouseMove();
+        QCOMPARE(named(*w).ImgPrevious->toolTip(),
+                 "Previous (" + w->context()->FileList().at(3) + ")");
     }
 
     void filesSliderReleaseMoves() {
         QTemporaryDir dir;
         list(folderOf(dir, 5));
-        w->Slider1->setValue(3);
-        QCOMPARE(w->CurrentIndex, 0); // moving the thumb does not play
-        Q_EMIT w->Slider1->sliderMoved(3);
-        QCOMPARE(w->lblNum->text(), QString("4/5"));
-        QTest::mouseRelease(w->Slider1, Qt::RightButton);
-        QCOMPARE(w->CurrentIndex, 0);
-        QTest::mouseRelease(w->Slider1, Qt::LeftButton);
-        QCOMPARE(w->CurrentIndex, 3);
-        QCOMPARE(w->CurrentFile, w->FileList.at(3));
+        named(*w).Slider1->setValue(3);
+        QCOMPARE(w->context()->CurrentIndex(), 0); // moving the thumb does not play
+        Q_EMIT named(*w).Slider1->sliderMoved(3);
+        QCOMPARE(named(*w).lblNum->text(), QString("4/5"));
+        QTest::mouseRelease(named(*w).Slider1, Qt::RightButton);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
+        QTest::mouseRelease(named(*w).Slider1, Qt::LeftButton);
+        QCOMPARE(w->context()->CurrentIndex(), 3);
+        QCOMPARE(w->context()->CurrentFile(), w->context()->FileList().at(3));
     }
 
     void recentFoldersMoveAndDropOut() {
@@ -324,22 +333,22 @@ private Q_SLOTS:
         QCOMPARE(storedRecent(), expected);
         QVERIFY(!storedRecent().contains(folders.at(8)));
 
-        QCOMPARE(w->MRUfolder.size(), 9);
+        QCOMPARE(menuItems(*w, "mnuFile", "MRUfolder").size(), 9);
         for (int k = 0; k < 9; ++k) {
-            QVERIFY(w->MRUfolder.at(k)->isVisible());
-            QCOMPARE(w->MRUfolder.at(k)->text(),
+            QVERIFY(menuItems(*w, "mnuFile", "MRUfolder").at(k)->isVisible());
+            QCOMPARE(menuItems(*w, "mnuFile", "MRUfolder").at(k)->text(),
                      QStringLiteral("&%1 ").arg(k + 1) + expected.at(k));
         }
-        QVERIFY(w->mnulinea->isVisible());
+        QVERIFY(named(*w).mnulinea->isVisible());
 
-        w->MRUfolder.at(4)->trigger(); // opens entry 5 from the store
-        QCOMPARE(w->CurrentFolder, expected.at(4));
+        menuItems(*w, "mnuFile", "MRUfolder").at(4)->trigger(); // opens entry 5 from the store
+        QCOMPARE(w->context()->CurrentFolder(), expected.at(4));
         QCOMPARE(settings::read("Recent File List", "1"), expected.at(4));
     }
 
     void emptyStoreShowsNoRecentItems() {
-        QVERIFY(!w->MRUfolder.at(0)->isVisible());
-        QVERIFY(!w->mnulinea->isVisible());
+        QVERIFY(!menuItems(*w, "mnuFile", "MRUfolder").at(0)->isVisible());
+        QVERIFY(!named(*w).mnulinea->isVisible());
     }
 
     void upOneLevel() {
@@ -347,48 +356,48 @@ private Q_SLOTS:
         makeTree(dir.path(), {"top.wav", "Music/Rock/r.wav", "Music/m.wav"});
         list(dir.path() + "/Music/Rock");
         w->mnuUpOneLevel_Click();
-        QCOMPARE(w->CurrentFolder, dir.path() + "/Music");
-        QCOMPARE(w->CurrentFile, dir.path() + "/Music/m.wav");
+        QCOMPARE(w->context()->CurrentFolder(), dir.path() + "/Music");
+        QCOMPARE(w->context()->CurrentFile(), dir.path() + "/Music/m.wav");
 
         // One level below the root lists the root; at the root nothing happens.
-        w->setPressed("subdir", false);
-        w->CurrentFolder = "/" + dir.path().section('/', 1, 1);
+        press(*w, "subdir", false);
+        w->context()->setCurrentFolder("/" + dir.path().section('/', 1, 1));
         w->mnuUpOneLevel_Click();
-        QCOMPARE(w->CurrentFolder, QString("/"));
-        QCOMPARE(w->cmbFolder->currentText(), QString("/"));
-        w->ExtensionList = QStringList{"no-such-extension"};
+        QCOMPARE(w->context()->CurrentFolder(), QString("/"));
+        QCOMPARE(named(*w).cmbFolder->currentText(), QString("/"));
+        w->context()->setExtensionList(QStringList{"no-such-extension"});
         w->mnuUpOneLevel_Click();
-        QCOMPARE(w->CurrentFolder, QString("/"));
+        QCOMPARE(w->context()->CurrentFolder(), QString("/"));
     }
 
     void folderBoxDropDown() {
-        w->cmbFolder_DropDown(); // nothing listed yet: the mount points, the root first
-        QVERIFY(w->cmbFolder->count() >= 1);
-        QCOMPARE(w->cmbFolder->itemText(0), QString("/"));
+        dropDownFolderBox(*w); // nothing listed yet: the mount points, the root first
+        QVERIFY(named(*w).cmbFolder->count() >= 1);
+        QCOMPARE(named(*w).cmbFolder->itemText(0), QString("/"));
 
         QTemporaryDir dir;
         makeTree(dir.path(), {"a.wav", "zeta/x.wav", "CDS/", "Alpha/deeper/y.wav", "beta/n.txt"});
         list(dir.path());
-        w->cmbFolder_DropDown();
-        QCOMPARE(itemTexts(w->cmbFolder),
+        dropDownFolderBox(*w);
+        QCOMPARE(itemTexts(named(*w).cmbFolder),
                  QStringList({dir.path(), dir.path() + "/Alpha", dir.path() + "/beta",
                               dir.path() + "/CDS", dir.path() + "/zeta"}));
-        QCOMPARE(w->cmbFolder->currentText(), dir.path());
-        const auto iconKey = [this](int i) { return w->cmbFolder->itemIcon(i).cacheKey(); };
+        QCOMPARE(named(*w).cmbFolder->currentText(), dir.path());
+        const auto iconKey = [this](int i) { return named(*w).cmbFolder->itemIcon(i).cacheKey(); };
         QCOMPARE(iconKey(4), zarvi::imageList2Icon("mediafolder").cacheKey());
         QCOMPARE(iconKey(1), zarvi::imageList2Icon("folder").cacheKey());
-        w->cmbFolder_DropDown(); // a second drop-down adds nothing
-        QCOMPARE(w->cmbFolder->count(), 5);
+        dropDownFolderBox(*w); // a second drop-down adds nothing
+        QCOMPARE(named(*w).cmbFolder->count(), 5);
     }
 
     void typedAndDroppedPaths() {
         QTemporaryDir dir;
         makeTree(dir.path(), {"sub/s.wav", "file.wav"});
-        QLineEdit* edit = w->cmbFolder->lineEdit();
+        QLineEdit* edit = named(*w).cmbFolder->lineEdit();
         edit->setText(dir.path() + "/file.wa"); // a file is not opened
         QTest::keyClick(edit, 'v');
         QCOMPARE(edit->text(), dir.path() + "/file.wav");
-        QVERIFY(w->CurrentFolder.isEmpty());
+        QVERIFY(w->context()->CurrentFolder().isEmpty());
 
         // Typing navigates once it pauses on a text that names a folder; the folders named by
         // the text on the way there are not listed.
@@ -397,30 +406,27 @@ private Q_SLOTS:
         edit->end(false);
         QTest::keyClicks(edit, "/sub");
         QCOMPARE(edit->text(), dir.path() + "/sub");
-        QVERIFY(w->CurrentFolder.isEmpty());
-        QTRY_COMPARE(w->CurrentFolder, dir.path() + "/sub");
+        QVERIFY(w->context()->CurrentFolder().isEmpty());
+        QTRY_COMPARE(w->context()->CurrentFolder(), dir.path() + "/sub");
         QCOMPARE(edit->text(), dir.path() + "/sub"); // typing goes on after it
         QCOMPARE(settings::read("Recent File List", "2"), recentBefore);
-        w->CurrentFolder.clear();
-        w->LastChosenFolder.clear();
 
         // Enter opens the typed folder at once.
         edit->setText(dir.path());
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(w->CurrentFolder, dir.path());
-        w->CurrentFolder.clear();
-        w->LastChosenFolder.clear();
+        QCOMPARE(w->context()->CurrentFolder(), dir.path());
 
-        w->cmbFolder_OLEDragDrop(dir.path() + "/sub");
-        QCOMPARE(w->cmbFolder->currentText(), dir.path() + "/sub");
-        QVERIFY(w->CurrentFolder.isEmpty()); // nothing is listed until a click or key release
-        w->cmbFolder_Click();
-        QCOMPARE(w->CurrentFolder, dir.path() + "/sub");
-        QCOMPARE(w->CurrentFile, dir.path() + "/sub/s.wav");
+        // A drop fills the box; nothing is listed until a click or key release.
+        dropOnFolderBox(*w, dir.path() + "/sub");
+        QCOMPARE(named(*w).cmbFolder->currentText(), dir.path() + "/sub");
+        QCOMPARE(w->context()->CurrentFolder(), dir.path());
+        QTest::keyRelease(edit, Qt::Key_Return);
+        QCOMPARE(w->context()->CurrentFolder(), dir.path() + "/sub");
+        QCOMPARE(w->context()->CurrentFile(), dir.path() + "/sub/s.wav");
 
-        w->CurrentFolder.clear();
-        w->cmbFolder_Click(); // the same folder again does nothing
-        QVERIFY(w->CurrentFolder.isEmpty());
+        w->context()->setCurrentFolder({});
+        QTest::keyRelease(edit, Qt::Key_Return); // the same folder again does nothing
+        QVERIFY(w->context()->CurrentFolder().isEmpty());
     }
 };
 

@@ -12,18 +12,20 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/form1.h"
 #include "app/messages.h"
+#include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
 #include "playback/playback_text.h"
+#include "tests/app/apptesting.h"
 #include "tests/e2e/media_fixtures.h"
 #include <fcntl.h>
 #include <unistd.h>
 
 using namespace zarvi;
 using namespace zarvi::e2e;
+using namespace zarvi::testing;
 
 namespace {
 
@@ -111,34 +113,39 @@ private Q_SLOTS:
         QVERIFY(capture.ok());
         auto w = start(dir_.filePath("media"));
 
-        QCOMPARE(w->CurrentIndex, 0);
-        QCOMPARE(w->lblFormat->text(), QStringLiteral("44100Hz 16bit Mono"));
-        QCOMPARE(w->lblFormat->toolTip(), QStringLiteral("Format: PCM - MCI device: waveaudio"));
-        QCOMPARE(w->lblLength->text(), QStringLiteral("600ms"));
-        QCOMPARE(w->lblBPS->text(), QLocale().toString(86.1, 'f', 1) + "Kbps");
-        QVERIFY(w->lblSize->text().endsWith("Kb"));
-        QCOMPARE(w->lblNum->text(), QStringLiteral("1/5"));
-        QCOMPARE(w->lblNum->toolTip(), QStringLiteral("20%"));
-        QVERIFY(w->cmbWav->toolTip().contains(" - Last saved "));
+        QCOMPARE(w->context()->CurrentIndex(), 0);
+        QCOMPARE(named(*w).lblFormat->text(), QStringLiteral("44100Hz 16bit Mono"));
+        QCOMPARE(named(*w).lblFormat->toolTip(),
+                 QStringLiteral("Format: PCM - MCI device: waveaudio"));
+        QCOMPARE(named(*w).lblLength->text(), QStringLiteral("600ms"));
+        QCOMPARE(named(*w).lblBPS->text(), QLocale().toString(86.1, 'f', 1) + "Kbps");
+        QVERIFY(named(*w).lblSize->text().endsWith("Kb"));
+        QCOMPARE(named(*w).lblNum->text(), QStringLiteral("1/5"));
+        QCOMPARE(named(*w).lblNum->toolTip(), QStringLiteral("20%"));
+        QVERIFY(named(*w).cmbWav->toolTip().contains(" - Last saved "));
 
-        QTRY_COMPARE_WITH_TIMEOUT(w->CurrentIndex, 3, 15000);
-        QCOMPARE(w->lblFormat->toolTip(), QStringLiteral("MCI device: sequencer"));
-        QCOMPARE(w->lblBPS->text(), QStringLiteral("n/a"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->context()->CurrentIndex(), 3, 15000);
+        QCOMPARE(named(*w).lblFormat->toolTip(), QStringLiteral("MCI device: sequencer"));
+        QCOMPARE(named(*w).lblBPS->text(), QStringLiteral("n/a"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(w->CurrentIndex == 4 && w->frmImage->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w->context()->CurrentIndex() == 4 && named(*w).frmImage->isVisible(), 15000);
         QElapsedTimer shown;
         shown.start();
-        QCOMPARE(w->lblFormat->text(), QStringLiteral("Raster Image"));
-        QCOMPARE(w->lblLength->text(), QStringLiteral("48x64"));
-        QCOMPARE(w->frmImage->size(), QSize(64, 48));
-        QCOMPARE(w->frmImage->windowTitle(), dir_.filePath("media/e.bmp"));
-        QVERIFY(!w->SliderTime->isEnabled());
+        QCOMPARE(named(*w).lblFormat->text(), QStringLiteral("Raster Image"));
+        QCOMPARE(named(*w).lblLength->text(), QStringLiteral("48x64"));
+        QCOMPARE(named(*w).frmImage->size(), QSize(64, 48));
+        QCOMPARE(named(*w).frmImage->windowTitle(), dir_.filePath("media/e.bmp"));
+        QVERIFY(!named(*w).SliderTime->isEnabled());
 
         // The image stays for ImageDelay, then the list wraps to the first file.
-        QTRY_COMPARE_WITH_TIMEOUT(w->CurrentIndex, 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->context()->CurrentIndex(), 0, 5000);
         QVERIFY2(shown.elapsed() >= 400, qPrintable(QString::number(shown.elapsed())));
-        QVERIFY(!w->frmImage->isVisible());
-        QTest::qWait(300);
+        QVERIFY(!named(*w).frmImage->isVisible());
+        // The first file sounds again: keep it until the output has taken 400 ms more of it,
+        // however busy the machine (a fixed wait heard only 250 ms under load).
+        const int heardAtWrap = capture.heardMs();
+        QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() - heardAtWrap >= 400, 5000);
         w.reset();
 
         const QVector<ToneRun> runs = capture.runs();
@@ -179,10 +186,10 @@ private Q_SLOTS:
         settings::write("Options", "SmartLoop", smartLoop);
         Capture capture(dir_.filePath("loop" + smartLoop + ".raw"));
         auto w = start(dir_.filePath("two"));
-        QVERIFY(w->isPressed("loop"));
-        QVERIFY(!w->isPressed("auto"));
+        QVERIFY(pressed(*w, "loop"));
+        QVERIFY(!pressed(*w, "auto"));
         QTest::qWait(2300);
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
         if (smartLoop == "1") {
             // the device stands idle during a smart loop: pause finds nothing playing
             w->MCIpause();
@@ -211,61 +218,61 @@ private Q_SLOTS:
         settings::write("Options", "Auto", "0");
         Capture capture(dir_.filePath("transport.raw"));
         auto w = start(dir_.filePath("long"));
-        QCOMPARE(w->lblLength->text(), QStringLiteral("0:03"));
+        QCOMPARE(named(*w).lblLength->text(), QStringLiteral("0:03"));
         QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() >= 600, 5000);
-        QVERIFY(w->Timer1->isActive());
-        QTRY_VERIFY(w->SliderTime->value() > 0);
-        QTRY_VERIFY(!w->lblPos->text().trimmed().isEmpty());
-        QCOMPARE(w->lblPos->text().size(), 12);
+        QVERIFY(named(*w).Timer1->isActive());
+        QTRY_VERIFY(named(*w).SliderTime->value() > 0);
+        QTRY_VERIFY(!named(*w).lblPos->text().trimmed().isEmpty());
+        QCOMPARE(named(*w).lblPos->text().size(), 12);
 
         // pause: nothing more is heard; resume: it goes on (the transport toolbar's buttons)
-        w->transportButton("pause")->trigger();
-        QVERIFY(!w->Timer1->isActive());
+        action(*w, "pause")->trigger();
+        QVERIFY(!named(*w).Timer1->isActive());
         QTest::qWait(150);
         const int paused = capture.heardMs();
         QTest::qWait(500);
         QVERIFY2(capture.heardMs() - paused < 120,
                  qPrintable(QString::number(capture.heardMs() - paused)));
         // the time label toggles to remaining time; the position stands still while paused
-        const int at = w->SliderTime->value();
-        w->Timer1_Timer();
-        QCOMPARE(w->lblPos->text(), playback::positionText(at));
-        QTest::mouseClick(w->lblPos, Qt::LeftButton);
-        QCOMPARE(w->lblPos->toolTip(), QStringLiteral("Remaining Time"));
-        w->Timer1_Timer();
-        QCOMPARE(w->lblPos->text(), playback::positionText(3000 - at));
-        QTest::mouseClick(w->lblPos, Qt::LeftButton);
-        QCOMPARE(w->lblPos->toolTip(), QStringLiteral("Elapsed Time"));
+        const int at = named(*w).SliderTime->value();
+        tick(*w);
+        QCOMPARE(named(*w).lblPos->text(), playback::positionText(at));
+        QTest::mouseClick(named(*w).lblPos, Qt::LeftButton);
+        QCOMPARE(named(*w).lblPos->toolTip(), QStringLiteral("Remaining Time"));
+        tick(*w);
+        QCOMPARE(named(*w).lblPos->text(), playback::positionText(3000 - at));
+        QTest::mouseClick(named(*w).lblPos, Qt::LeftButton);
+        QCOMPARE(named(*w).lblPos->toolTip(), QStringLiteral("Elapsed Time"));
 
-        w->transportButton("pause")->trigger();
-        QVERIFY(w->Timer1->isActive());
+        action(*w, "pause")->trigger();
+        QVERIFY(named(*w).Timer1->isActive());
         QTest::qWait(500);
         QVERIFY(capture.heardMs() - paused >= 300);
 
         // stop: silence, rewound
-        w->transportButton("stop")->trigger();
-        QCOMPARE(w->SliderTime->value(), 0);
+        action(*w, "stop")->trigger();
+        QCOMPARE(named(*w).SliderTime->value(), 0);
         QTest::qWait(150);
         const int stopped = capture.heardMs();
         QTest::qWait(400);
         QVERIFY(capture.heardMs() - stopped < 120);
 
         // play from the start, then seek to 2.5 s: only the last half second follows
-        w->transportButton("play")->trigger();
+        action(*w, "play")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() - stopped >= 300, 3000);
-        QTest::mousePress(w->SliderTime, Qt::LeftButton);
-        QVERIFY(!w->Timer1->isActive());
+        QTest::mousePress(named(*w).SliderTime, Qt::LeftButton);
+        QVERIFY(!named(*w).Timer1->isActive());
         const int beforeSeek = capture.heardMs() - stopped;
-        w->SliderTime->setValue(2500);
-        QTest::mouseRelease(w->SliderTime, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(w->Timer1->isActive(), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer1->isActive(), 4000); // the end of the stream
-        QCOMPARE(w->SliderTime->value(), w->SliderTime->maximum());
+        named(*w).SliderTime->setValue(2500);
+        QTest::mouseRelease(named(*w).SliderTime, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(named(*w).Timer1->isActive(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(*w).Timer1->isActive(), 4000); // the end of the stream
+        QCOMPARE(named(*w).SliderTime->value(), named(*w).SliderTime->maximum());
         QTest::qWait(200);
         const int afterStart = capture.heardMs() - stopped;
         QVERIFY2(afterStart - beforeSeek >= 350 && afterStart - beforeSeek <= 800,
                  qPrintable(QStringLiteral("%1 then %2").arg(beforeSeek).arg(afterStart)));
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
         w.reset();
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
     }
@@ -275,13 +282,13 @@ private Q_SLOTS:
         settings::write("Options", "AutoPlay", "0");
         Capture capture(dir_.filePath("notify.raw"));
         auto w = start(dir_.filePath("two"));
-        QVERIFY(w->isPressed("auto"));
+        QVERIFY(pressed(*w, "auto"));
         for (int code : {mci::kNotifySuperseded, mci::kNotifyAborted, mci::kNotifyFailure})
             QCoreApplication::postEvent(w.get(), new mci::NotifyEvent(code, 0));
         QTest::qWait(100);
-        QCOMPARE(w->CurrentIndex, 0);
+        QCOMPARE(w->context()->CurrentIndex(), 0);
         QCoreApplication::postEvent(w.get(), new mci::NotifyEvent(mci::kNotifySuccessful, 0));
-        QTRY_COMPARE(w->CurrentIndex, 1);
+        QTRY_COMPARE(w->context()->CurrentIndex(), 1);
         QTest::qWait(300);
         QCOMPARE(capture.heardMs(), 0); // auto play is off: shown, not played
     }
@@ -315,12 +322,13 @@ private Q_SLOTS:
     void playerPanelPopsUpThePlaybackMenu() {
         resetSettings();
         auto w = start(QString());
-        for (QWidget* target : {w->PicPlayer, static_cast<QWidget*>(w->lblPos)}) {
+        for (QWidget* target : {named(*w).PicPlayer, static_cast<QWidget*>(named(*w).lblPos)}) {
             QTest::mouseClick(target, Qt::RightButton, {}, QPoint(2, 2));
-            QTRY_VERIFY(w->mnuPlayback->isVisible());
-            w->mnuPlayback->hide();
+            QTRY_VERIFY(named(*w).mnuPlayback->isVisible());
+            named(*w).mnuPlayback->hide();
         }
-        QCOMPARE(w->lblPos->toolTip(), QStringLiteral("Elapsed Time")); // right click: no toggle
+        QCOMPARE(named(*w).lblPos->toolTip(),
+                 QStringLiteral("Elapsed Time")); // right click: no toggle
     }
 
     void unreadableFilesAreReported() {
@@ -336,8 +344,14 @@ private Q_SLOTS:
         png.close();
         QVERIFY(writeTone(bad + "/quote.tmp", 440, 300));
         QVERIFY(QFile::rename(bad + "/quote.tmp", bad + "/quote\" type sequencer \".wav"));
+        QFile unknown(bad + "/zz.xyz"); // a type of the user's that no device plays
+        QVERIFY(unknown.open(QIODevice::WriteOnly));
+        unknown.write(QByteArray(2048, 'y'));
+        unknown.close();
         Capture capture(dir_.filePath("bad.raw"));
         settings::write("Options", "Auto", "0");
+        settings::write("Options", "Other", "1");
+        settings::write("Options", "OtherTypes", "xyz");
         auto w = start(bad);
         // broken.bmp sorts first
         QTRY_VERIFY(!messages_.isEmpty());
@@ -345,35 +359,84 @@ private Q_SLOTS:
                  qPrintable(messages_.first()));
 
         messages_.clear();
-        w->CurrentIndex = 1;
+        w->context()->setCurrentIndex(1);
         w->Suona();
         QVERIFY(!messages_.isEmpty());
         const QString head = "Cannot open " + bad + "/broken.wav\r\n\r\n";
         QVERIFY2(messages_.first().startsWith(head), qPrintable(messages_.first()));
         QVERIFY2(messages_.first().size() > head.size(), qPrintable(messages_.first()));
         // the counter reads 0/0, the size still describes the file
-        QCOMPARE(w->lblNum->text(), QStringLiteral("0/0"));
-        QCOMPARE(w->lblSize->text(), QStringLiteral("2.9Kb"));
-        QVERIFY(w->cmbWav->toolTip().contains(" - Last saved "));
+        QCOMPARE(named(*w).lblNum->text(), QStringLiteral("0/0"));
+        QCOMPARE(named(*w).lblSize->text(), QStringLiteral("2.9Kb"));
+        QVERIFY(named(*w).cmbWav->toolTip().contains(" - Last saved "));
 
         // a double quote cannot be put into the open command: refused with that reason, and
         // the rest of the name is never read as command keywords
         messages_.clear();
-        w->CurrentIndex = 2;
+        w->context()->setCurrentIndex(2);
         w->Suona();
-        QCOMPARE(w->CurrentFile, bad + "/quote\" type sequencer \".wav");
+        QCOMPARE(w->context()->CurrentFile(), bad + "/quote\" type sequencer \".wav");
         QVERIFY(!messages_.isEmpty());
         QVERIFY2(messages_.first().contains("double quote"), qPrintable(messages_.first()));
-        QCOMPARE(w->lblFormat->text(), QString());
+        QCOMPARE(named(*w).lblFormat->text(), QString());
+
+        // no device type for the file, nor does any installed type open it: the reason shown
+        // is the first refusal's, not the fallback's
+        messages_.clear();
+        w->context()->setCurrentIndex(3);
+        w->Suona();
+        QCOMPARE(w->context()->CurrentFile(), bad + "/zz.xyz");
+        QCOMPARE(messages_.value(0), "Cannot open " + bad + "/zz.xyz\r\n\r\n" +
+                                         mci::errorString(mci::err::kInvalidDeviceName));
+        QCOMPARE(named(*w).lblSize->text(), QStringLiteral("2.0Kb"));
+
+        // a file gone since the listing shows no size, rather than the last file's
+        QVERIFY(QFile::remove(bad + "/broken.wav"));
+        w->context()->setCurrentIndex(1);
+        w->Suona();
+        QCOMPARE(named(*w).lblSize->text(), QString());
+        QCOMPARE(named(*w).lblSize->toolTip(), QString());
+        QCOMPARE(named(*w).cmbWav->toolTip(), QString());
+    }
+
+    void minimizing_data() {
+        QTest::addColumn<QString>("pauseOnMinimize");
+        QTest::addColumn<QString>("modeAfter");
+        QTest::newRow("plays on by default") << ""
+                                             << "playing";
+        QTest::newRow("PauseOnMinimize off") << "0"
+                                             << "playing";
+        QTest::newRow("PauseOnMinimize on") << "1"
+                                            << "paused";
+    }
+    void minimizing() {
+        QFETCH(QString, pauseOnMinimize);
+        QFETCH(QString, modeAfter);
+        resetSettings();
+        settings::write("Options", "Auto", "0");
+        if (!pauseOnMinimize.isEmpty())
+            settings::write("Options", "PauseOnMinimize", pauseOnMinimize);
+        auto w = start(dir_.filePath("long"));
+        QTRY_COMPARE(w->context()->transport(), BrowsingContext::Transport::Playing);
+        w->showMinimized();
+        QTRY_VERIFY(w->isMinimized());
+        QString mode;
+        QCOMPARE(mci::send("status dede mode", &mode, 12), 0);
+        QCOMPARE(mode, modeAfter);
+        QCOMPARE(w->context()->transport(), modeAfter == "paused"
+                                                ? BrowsingContext::Transport::Paused
+                                                : BrowsingContext::Transport::Playing);
     }
 
     void noSoundOutputIsToldOnce() {
         resetSettings();
         qputenv("ZARVI_AUDIO_SINK", "no-such-sound-output-element");
         auto w = start(dir_.filePath("two"));
-        QTRY_COMPARE(w->CurrentFile, dir_.filePath("two") + "/b.wav"); // played on, in real time
+        QTRY_COMPARE(w->context()->CurrentFile(),
+                     dir_.filePath("two") + "/b.wav"); // played on, in real time
         int told = 0;
-        for (const QString& m : messages_) told += m.contains("sound output") ? 1 : 0;
+        for (const QString& m : messages_)
+            told += m.contains("sound output") ? 1 : 0;
         QCOMPARE(told, 1);
         w->close();
     }

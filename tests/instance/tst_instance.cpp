@@ -1,3 +1,4 @@
+#include <QLocalSocket>
 #include <QtTest>
 
 #include "platform/instance/instance.h"
@@ -77,7 +78,11 @@ private Q_SLOTS:
 
 void TstInstance::init() {
     QVERIFY(!inst::socketPath().isEmpty());
-    QVERIFY2(!QFile::exists(inst::socketPath()), "a previous test left its socket");
+    // Every test starts as the only instance of its user: nothing may answer on the socket.
+    // A socket file that a failed test left behind is stale, which the starts handle.
+    QLocalSocket probe;
+    probe.connectToServer(inst::socketPath());
+    QVERIFY2(!probe.waitForConnected(1000), "an instance of a previous test still listens");
     s::remove(QStringLiteral("Options"), QStringLiteral("Open"));
 }
 

@@ -135,7 +135,7 @@ class TestPicture : public QObject {
         return path;
     }
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
     void rasterEndings_data() {

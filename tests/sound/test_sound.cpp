@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,7 +76,7 @@ class TestSound : public QObject {
     QTemporaryDir dir;
     QString wave;
 
-  private Q_SLOTS:
+private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir.isValid());
         wave = dir.filePath("loop.wav");
@@ -190,6 +191,19 @@ class TestSound : public QObject {
         QVERIFY2(clock.elapsed() < 5000, "a bad file must not hang the caller");
         // The loop that ran before is gone too: the new request replaced it.
         QVERIFY(!sound::isLooping());
+    }
+
+    // A bad override is treated as by the media engine: one warning, then a silent sink at
+    // the clock's pace, so the loop still runs instead of failing.
+    void badOutputLoopsSilentlyAndWarnsOnce() {
+        qputenv("ZARVI_AUDIO_SINK", "nosuchsinkelement");
+        QTest::failOnWarning(QRegularExpression("ZARVI_AUDIO_SINK"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("ZARVI_AUDIO_SINK=\"nosuchsinkelement\""));
+        QVERIFY(sound::playLoop(wave));
+        QVERIFY(sound::playLoop(wave)); // told once
+        QTest::qWait(700);              // past the end of the file: the loop went round
+        QVERIFY(sound::isLooping());
     }
 
     void folderOrEmptyPathFails() {
