@@ -5,8 +5,18 @@
 // procedures; Form1's constructor calls each once, before unregistered commands are switched
 // off. Adding a feature is one declaration here and one call in installFeatures (form1.cpp).
 
+#include <QString>
+
+class QWidget;
+
 namespace zarvi {
 
 class Form1;
+
+// Send To, open with, the folder commands, find files and the volume control.
+void installTools(Form1& form);
+// Lets the user choose a program for the file (the desktop's chooser, or Zarvi's own); false
+// when the path is empty or no chooser could be shown.
+bool OpenWithDialog(const QString& path, QWidget* owner);
 
 } // namespace zarvi

@@ -38,7 +38,8 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
 }
 
 void Form1::installFeatures() {
-    // One line per feature (app/features.h), e.g. installFileOperations(*this);
+    // One line per feature (app/features.h).
+    installTools(*this);
 }
 
 Form1::~Form1() {

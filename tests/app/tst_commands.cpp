@@ -93,25 +93,29 @@ void TestCommands::onlyRegisteredCommandsRun() {
     Form1 w{QString()};
     // Nothing registered a handler for these: they stay off whatever Abilita says.
     w.Abilita(true);
-    for (const char* name : {"mnuDelete", "mnuCopyFile", "copyto", "details", "mnuAbout", "about",
-                             "mnuOptions", "mnuEditSendTo"})
+    for (const char* name :
+         {"mnuDelete", "mnuCopyFile", "copyto", "details", "mnuAbout", "about", "mnuOptions"})
         QVERIFY2(!action(w, name)->isEnabled(), name);
-    QVERIFY(!child<QMenu>(w, "mnuS")->menuAction()->isEnabled()); // nothing in Send To yet
     QVERIFY(child<QMenu>(w, "mnuHelp")->menuAction()->isEnabled());
+    // An item made after the window was built, with a name nobody registered, stays off too.
+    auto* late = new QAction("Late", child<QMenu>(w, "mnuHelp"));
+    late->setObjectName("mnuLateTest");
+    child<QMenu>(w, "mnuHelp")->addAction(late);
+    w.commands().adopt(late);
+    QVERIFY(!late->isEnabled());
 
     // A feature hooks in: a command that needs a file follows Abilita from then on.
     int deleted = 0, shown = 0;
     w.commands().registerCommand("mnuDelete", [&deleted] { ++deleted; });
-    w.commands().registerCommand("mnuEditSendTo", [&shown] { ++shown; });
+    w.commands().registerCommand("mnuLateTest", [&shown] { ++shown; });
     QVERIFY(action(w, "mnuDelete")->isEnabled());
-    QVERIFY(action(w, "mnuEditSendTo")->isEnabled());
-    QVERIFY(child<QMenu>(w, "mnuS")->menuAction()->isEnabled());
+    QVERIFY(late->isEnabled());
     action(w, "mnuDelete")->trigger();
     QCOMPARE(deleted, 1);
     w.Abilita(false);
     QVERIFY(!action(w, "mnuDelete")->isEnabled());
-    QVERIFY(action(w, "mnuEditSendTo")->isEnabled());
-    action(w, "mnuEditSendTo")->trigger();
+    QVERIFY(late->isEnabled());
+    late->trigger();
     QCOMPARE(shown, 1);
     // The Delete key runs the registered command while it is on.
     w.show();

@@ -1,0 +1,151 @@
+#include "platform/shell/launch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+#include "platform/shell/local_name.h"
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+namespace zarvi::shell {
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer p) const {
+        if (p) g_object_unref(p);
+    }
+};
+template <typename T> using GPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GErrorFree {
+    void operator()(GError* e) const {
+        if (e) g_error_free(e);
+    }
+};
+
+QString mimeTypeOf(const QString& file) {
+    return QMimeDatabase().mimeTypeForFile(file).name();
+}
+
+// Launches `info` on one local file; GIO spawns it detached and reaps it.
+int launchOn(GAppInfo* info, const QString& file) {
+    if (!info) return kNotFound;
+    const QByteArray local = encodeLocalName(file);
+    GPtr<GFile> gfile(g_file_new_for_path(local.constData()));
+    GList files{gfile.get(), nullptr, nullptr};
+    GError* raw = nullptr;
+    const bool ok = g_app_info_launch(info, &files, nullptr, &raw);
+    std::unique_ptr<GError, GErrorFree> error(raw);
+    return ok ? kStarted : kCannotStart;
+}
+
+} // namespace
+
+int startProgram(const QStringList& argv) {
+    if (argv.isEmpty() || argv.first().isEmpty()) return kNotFound;
+    QString program = argv.first();
+    if (!program.contains('/')) program = QStandardPaths::findExecutable(program);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) return kNotFound;
+
+    std::vector<QByteArray> bytes;
+    bytes.push_back(QFile::encodeName(program));
+    for (qsizetype i = 1; i < argv.size(); ++i)
+        bytes.push_back(argv.at(i).toLocal8Bit());
+    std::vector<gchar*> args;
+    for (QByteArray& b : bytes)
+        args.push_back(b.data());
+    args.push_back(nullptr);
+
+    // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the child itself, so none stays a zombie;
+    // descriptors above 2 are closed in the child.
+    GError* raw = nullptr;
+    const bool ok = g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL,
+                                  nullptr, nullptr, nullptr, &raw);
+    std::unique_ptr<GError, GErrorFree> error(raw);
+    return ok ? kStarted : kCannotStart;
+}
+
+int launchDesktopFile(const QString& desktopFile, const QString& file) {
+    if (!QFileInfo(desktopFile).isFile()) return kNotFound;
+    const QByteArray path = QFile::encodeName(desktopFile);
+    // NULL for unreadable or invalid entries and for every Type but Application.
+    GPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(path.constData()));
+    if (!info) return kCannotStart;
+    return launchOn(G_APP_INFO(info.get()), file);
+}
+
+int openWithDefault(const QString& file) {
+    const QByteArray type = mimeTypeOf(file).toUtf8();
+    GPtr<GAppInfo> info(g_app_info_get_default_for_type(type.constData(), FALSE));
+    if (!info) return kNoAssociation;
+    return launchOn(info.get(), file);
+}
+
+QString defaultProgramName(const QString& file) {
+    const QByteArray type = mimeTypeOf(file).toUtf8();
+    GPtr<GAppInfo> info(g_app_info_get_default_for_type(type.constData(), FALSE));
+    if (!info) return {};
+    const char* executable = g_app_info_get_executable(info.get());
+    return executable ? QFileInfo(QFile::decodeName(executable)).fileName() : QString();
+}
+
+QList<AppChoice> applicationsFor(const QString& file) {
+    const QByteArray type = mimeTypeOf(file).toUtf8();
+    QList<AppChoice> result;
+    GPtr<GAppInfo> preferred(g_app_info_get_default_for_type(type.constData(), FALSE));
+    GList* list = g_app_info_get_all_for_type(type.constData());
+    for (GList* l = list; l; l = l->next) {
+        auto* info = G_APP_INFO(l->data);
+        if (!g_app_info_should_show(info)) continue;
+        AppChoice choice;
+        choice.id = QString::fromUtf8(g_app_info_get_id(info));
+        choice.name = QString::fromUtf8(g_app_info_get_display_name(info));
+        if (GIcon* icon = g_app_info_get_icon(info)) {
+            gchar* text = g_icon_to_string(icon);
+            choice.iconName = QString::fromUtf8(text);
+            g_free(text);
+        }
+        if (preferred && g_app_info_equal(info, preferred.get()))
+            result.prepend(choice);
+        else
+            result << choice;
+    }
+    g_list_free_full(list, g_object_unref);
+    return result;
+}
+
+int launchApplication(const QString& id, const QString& file) {
+    const QByteArray bytes = id.toUtf8();
+    GPtr<GDesktopAppInfo> info(g_desktop_app_info_new(bytes.constData()));
+    if (!info) return kNotFound;
+    return launchOn(G_APP_INFO(info.get()), file);
+}
+
+int launchCommandLine(const QString& commandLine, const QString& file) {
+    if (commandLine.trimmed().isEmpty()) return kNotFound;
+    const QByteArray bytes = commandLine.toUtf8();
+    GError* raw = nullptr;
+    GPtr<GAppInfo> info(g_app_info_create_from_commandline(bytes.constData(), nullptr,
+                                                           G_APP_INFO_CREATE_NONE, &raw));
+    std::unique_ptr<GError, GErrorFree> error(raw);
+    if (!info) return kCannotStart;
+    return launchOn(info.get(), file);
+}
+
+int openUri(const QString& uri) {
+    const QByteArray bytes = uri.toUtf8();
+    GError* raw = nullptr;
+    const bool ok = g_app_info_launch_default_for_uri(bytes.constData(), nullptr, &raw);
+    std::unique_ptr<GError, GErrorFree> error(raw);
+    if (ok) return kStarted;
+    return raw && raw->domain == G_IO_ERROR && raw->code == G_IO_ERROR_NOT_SUPPORTED
+               ? kNoAssociation
+               : kCannotStart;
+}
+
+} // namespace zarvi::shell

@@ -1,0 +1,87 @@
+#include "setup/inf/directories.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace zarvi::inf {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+const Directory* DirectoryTable::find(long id) const {
+    for (const Directory& d : destinations)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+std::optional<std::string> DirectoryTable::resolve(long id) const {
+    if (id == kSourceFolder) return sourceFolder;
+    if (const Directory* d = find(id)) return d->path;
+    return std::nullopt;
+}
+
+Scope scopeFromEnvironment() {
+    const std::string wanted = env("ZARVI_INSTALL_SCOPE");
+    if (wanted == "user") return Scope::User;
+    if (wanted == "system") return Scope::System;
+    return ::geteuid() == 0 ? Scope::System : Scope::User;
+}
+
+Environment environmentFromProcess() {
+    return {env("HOME"), env("XDG_DATA_HOME"), env("XDG_CONFIG_HOME")};
+}
+
+std::optional<DirectoryTable> directoryTable(Scope scope, const Environment& environment,
+                                             const std::string& sourceFolder, std::string* error) {
+    const std::string home = withoutTrailingSlashes(environment.home);
+    const bool homeUsable = !home.empty() && home.front() == '/';
+    // XDG folders count only when absolute, as the base directory rules say.
+    auto xdg = [&](const std::string& value, const char* fallback) {
+        if (!value.empty() && value.front() == '/') return withoutTrailingSlashes(value);
+        return home + fallback;
+    };
+    if (scope == Scope::User && !homeUsable) {
+        if (error) *error = "HOME is not set to an absolute folder";
+        return std::nullopt;
+    }
+
+    DirectoryTable table;
+    table.sourceFolder = sourceFolder;
+    std::string bin, share;
+    if (scope == Scope::System) {
+        bin = "/usr/local/bin";
+        share = "/usr/local/share";
+    } else {
+        bin = home + "/.local/bin";
+        share = xdg(environment.dataHome, "/.local/share");
+    }
+    table.destinations = {
+        {kPrograms, bin, false},
+        {kDesktopEntries, share + "/applications", false},
+        {kAppIcons, share + "/icons/hicolor/scalable/apps", false},
+        {kOwnFolder, share + "/Zarvi", true},
+        {kMetainfo, share + "/metainfo", false},
+    };
+    // The settings folder needs a home or an absolute XDG_CONFIG_HOME; a system install
+    // without either simply has no such id.
+    if (homeUsable || (!environment.configHome.empty() && environment.configHome.front() == '/'))
+        table.destinations.push_back(
+            {kSettings, xdg(environment.configHome, "/.config") + "/Zarvi", false});
+    return table;
+}
+
+} // namespace zarvi::inf

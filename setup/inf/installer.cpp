@@ -1,0 +1,97 @@
+#include "setup/inf/installer.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "setup/inf/inf_file.h"
+#include "setup/inf/ini_update.h"
+#include "setup/inf/safe_files.h"
+#include "setup/inf/script_plan.h"
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zarvi::inf {
+
+namespace {
+
+InstallFailure failure(const FileError& e, bool changed) {
+    return {e.file, e.reason, changed};
+}
+
+// After DelFiles, the folders below a destination's root that are left empty go, and so does
+// an owned root: the user's own files in them (Send To launchers, say) keep them.
+void removeEmptyFolders(const Destination& d) {
+    for (size_t depth = d.subdirs.size(); depth > 0; --depth) {
+        Fd parent;
+        const std::vector<std::string> above(d.subdirs.begin(),
+                                             d.subdirs.begin() + static_cast<long>(depth) - 1);
+        if (openFolder(d.root, above, false, parent) || !parent) return;
+        if (::unlinkat(parent.get(), d.subdirs[depth - 1].c_str(), AT_REMOVEDIR) != 0) return;
+    }
+    if (d.ownedRoot) ::rmdir(d.root.c_str());
+}
+
+} // namespace
+
+std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string& scriptPath,
+                                                               const std::string& section,
+                                                               Scope scope,
+                                                               const Environment& environment) {
+    std::variant<Plan, InstallFailure> planned =
+        planSection(scriptPath, section, scope, environment);
+    if (auto* f = std::get_if<InstallFailure>(&planned)) return *f;
+    const Plan& plan = std::get<Plan>(planned);
+
+    InstallSummary summary;
+    bool changed = false;
+    for (const FileOp& op : plan.deletions) {
+        Fd folder;
+        if (auto e = openFolder(op.destination.root, op.destination.subdirs, false, folder))
+            return failure(*e, changed);
+        if (!folder) continue;
+        bool removed = false;
+        if (auto e = removeFile(folder.get(), op.destination.path(), op.name, removed))
+            return failure(*e, changed);
+        if (removed) {
+            ++summary.removed;
+            changed = true;
+        }
+    }
+    for (const Destination& d : plan.deletionFolders)
+        removeEmptyFolders(d);
+
+    for (const FileOp& op : plan.copies) {
+        Fd source;
+        unsigned mode = 0644;
+        if (auto e = openSource(op.source, source, mode)) return failure(*e, changed);
+        Fd folder;
+        if (auto e = openFolder(op.destination.root, op.destination.subdirs, true, folder))
+            return failure(*e, changed);
+        if (auto e = writeReplacing(folder.get(), op.destination.path(), op.name, source.get(), {},
+                                    mode))
+            return failure(*e, changed);
+        ++summary.copied;
+        changed = true;
+    }
+
+    for (const IniOp& op : plan.iniChanges) {
+        Fd folder;
+        if (auto e = openFolder(op.destination.root, op.destination.subdirs, true, folder))
+            return failure(*e, changed);
+        std::string text;
+        bool exists = false;
+        unsigned mode = 0644;
+        if (auto e = readWhole(folder.get(), op.destination.path(), op.name, text, exists, mode))
+            return failure(*e, changed);
+        const std::string updated = applyIniChange(text, op.change);
+        if (updated == text || (!exists && !op.change.newEntry)) continue;
+        if (auto e = writeReplacing(folder.get(), op.destination.path(), op.name, -1, updated,
+                                    exists ? mode : 0644))
+            return failure(*e, changed);
+        ++summary.iniChanges;
+        changed = true;
+    }
+    return summary;
+}
+
+} // namespace zarvi::inf
