@@ -112,6 +112,7 @@ private:
 
     // ---- start-up ----
     void Form_Load();
+    void waitUntilExposed(); // until the window manager has framed the shown window
     void Apri();
 
     // ---- keys, buttons ----
@@ -134,8 +135,11 @@ private:
 
     // ---- folder box and recent folders ----
     void cmbWav_Click();
-    void cmbFolder_DropDown();                       // before the folder box's list opens
-    void cmbFolder_Click();                          // an item chosen, or a key released
+    void cmbFolder_DropDown(); // before the folder box's list opens
+    void cmbFolder_Click();    // an item chosen, or a key released
+    // Enter in the folder box: opens the folder its text names when that is not the folder
+    // listed now, and tells whether it did (otherwise Enter plays, as everywhere else).
+    bool cmbFolder_Enter();
     void cmbFolder_OLEDragDrop(const QString& text); // text dropped on the folder box
     void CercaSubDirAPI();
     void ScanSubDir();

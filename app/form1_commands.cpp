@@ -47,6 +47,7 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
     const bool folderBox = focusOnFolderBox();
     switch (CodiceTasto) {
     case kKeyEnter:
+        if (folderBox && cmbFolder_Enter()) break;
         mnuPlay_Click();
         break;
     case kKeyPause:

@@ -78,6 +78,9 @@ void Form1::Lista() {
                                                    QStringLiteral("openfolder"))),
                        asChosen);
     cmbFolder->setCurrentIndex(0);
+    // The listed folder's text is the box's last choice, however the folder was opened: typing
+    // a folder chosen before is a new choice once another one is listed.
+    LastChosenFolder = cmbFolder->currentText();
     cmbFolder->setToolTip(shell::typeName(CurrentFolder()));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
     setWindowTitle(

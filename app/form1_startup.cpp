@@ -1,12 +1,14 @@
 // Start-up and shutdown of the main window, and the one way in for every path to open.
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <cerrno>
 #include <cstdio>
 
@@ -52,7 +54,32 @@ void Form1::Form_Load() {
     yieldToEvents(false);
 }
 
+namespace {
+constexpr int kFrameWaitMs = 500;
+}
+
+// A window manager frames a window some time after it is shown, and moves it to keep the
+// frame where the window was placed. A size change asked for before that (a listing changes
+// the height) is sent with the position the window had before its frame, which puts the inner
+// area where the frame should be: the window moved up and left by its frame at every start
+// with a path. The wait ends as soon as the window is on the screen, and never lasts longer
+// than kFrameWaitMs; input waits, and paths that arrive meanwhile open after it.
+void Form1::waitUntilExposed() {
+    QWindow* handle = windowHandle();
+    if (!handle || !isVisible() || handle->isExposed()) return;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer tick; // wakes the wait below when no event comes
+    tick.start(10);
+    ++yielding_;
+    while (!handle->isExposed() && waited.elapsed() < kFrameWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                        QEventLoop::ExcludeUserInputEvents);
+    --yielding_;
+}
+
 void Form1::Inizializzazione() {
+    waitUntilExposed();
     reportingFailures(this, [this] {
         Picture2->setFocus();
         context_->setFileList(QStringList{QString()});

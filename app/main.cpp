@@ -55,13 +55,25 @@ void useIconThemeWhenNoneIsSet() {
         if (QDir("/usr/share/icons/Adwaita").exists()) QIcon::setThemeName("Adwaita");
 }
 
+// Start-up lets events run (while the window manager frames the window, before a scan): a
+// close asked for meanwhile by a probe waits until start-up is over, so the rest of it never
+// runs on a closed window. (A signal ends the session through endSession instead.)
+bool startedUp = false;
+void closeOnceStartedUp(zarvi::Form1& form) {
+    if (startedUp) {
+        form.close();
+        return;
+    }
+    QTimer::singleShot(10, &form, [&form] { closeOnceStartedUp(form); });
+}
+
 // Probes for the start-up benchmark: ZARVI_BENCH_FIRST_PAINT prints the monotonic clock when
 // the bands are first painted; ZARVI_BENCH_QUIT then ends through the normal shutdown (without
 // the paint probe, as soon as start-up is done).
 void installBenchmarkProbes(zarvi::Form1& form) {
     const bool quit = qEnvironmentVariableIsSet("ZARVI_BENCH_QUIT");
     if (!qEnvironmentVariableIsSet("ZARVI_BENCH_FIRST_PAINT")) {
-        if (quit) QTimer::singleShot(0, &form, [&form] { form.close(); });
+        if (quit) QTimer::singleShot(0, &form, [&form] { closeOnceStartedUp(form); });
         return;
     }
     auto printed = std::make_shared<bool>(false);
@@ -73,7 +85,7 @@ void installBenchmarkProbes(zarvi::Form1& form) {
             clock_gettime(CLOCK_MONOTONIC, &ts);
             std::printf("first-paint %lld\n", ts.tv_sec * 1000000000LL + ts.tv_nsec);
             std::fflush(stdout);
-            if (quit) QTimer::singleShot(0, &form, [&form] { form.close(); });
+            if (quit) QTimer::singleShot(0, &form, [&form] { closeOnceStartedUp(form); });
         }
         return false;
     });
@@ -121,6 +133,7 @@ int main(int argc, char** argv) {
     form.repaint();
     server.deliver(); // the starts that came meanwhile, after the command line's own path
     form.Inizializzazione();
+    startedUp = true;
     // A signal during start-up has already stopped the loops; the main one is not entered.
     const int status = zarvi::sessionEnding() ? 0 : app.exec();
     form.Form_Unload();

@@ -44,4 +44,19 @@ void recordRecentFolder(const QString& current) {
     });
 }
 
+QString recentFolderCaption(int number, const QString& folder) {
+    QString shown = folder;
+    if (shown.size() > kRecentCaptionChars) {
+        const QString dots = QStringLiteral("...");
+        qsizetype head = (kRecentCaptionChars - dots.size()) / 2;
+        qsizetype tail = kRecentCaptionChars - dots.size() - head;
+        // Neither cut splits a character outside the basic plane.
+        if (shown.at(head - 1).isHighSurrogate()) --head;
+        if (shown.at(shown.size() - tail).isLowSurrogate()) --tail;
+        shown = shown.left(head) + dots + shown.right(tail);
+    }
+    shown.replace(u'&', QStringLiteral("&&"));
+    return u'&' + QString::number(number) + u' ' + shown;
+}
+
 } // namespace zarvi::catalogue

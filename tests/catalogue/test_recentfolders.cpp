@@ -26,6 +26,33 @@ class TestRecentFolders : public QObject {
     }
 
 private Q_SLOTS:
+    void captions_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("caption");
+        const QString a30(30, u'a'), b31(31, u'b');
+        QTest::newRow("short, whole") << "/music/rock"
+                                      << "&3 /music/rock";
+        QTest::newRow("64 characters, whole")
+            << "/" + QString(63, u'x') << "&3 /" + QString(63, u'x');
+        QTest::newRow("1,027 characters: the middle goes")
+            << a30 + QString(966, u'm') + b31 << "&3 " + a30 + "..." + b31;
+        QTest::newRow("& shown, not an access key") << "/rock & roll"
+                                                    << "&3 /rock && roll";
+        QTest::newRow("& in a long path, after the cut")
+            << "/&" + QString(28, u'a') + QString(100, u'm') + "&" + QString(30, u'b')
+            << "&3 /&&" + QString(28, u'a') + "...&&" + QString(30, u'b');
+        // A character outside the basic plane is never cut in two.
+        const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");
+        QTest::newRow("surrogate pair at the cut")
+            << QString(29, u'a') + clef + QString(100, u'm') + clef + QString(30, u'b')
+            << "&3 " + QString(29, u'a') + "..." + QString(30, u'b');
+    }
+    void captions() {
+        QFETCH(QString, folder);
+        QFETCH(QString, caption);
+        QCOMPARE(recentFolderCaption(3, folder), caption);
+    }
+
     void recentFoldersAfter_data() {
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("current");

@@ -268,7 +268,8 @@ void TstInstance::staleSocketIsReplaced() {
     {
         Start second(QStringLiteral("/found"));
         QVERIFY(wakes.wait(10000));
-        QVERIFY(second.process().waitForFinished(10000));
+        // It may have ended already while the wake-up was awaited.
+        QTRY_COMPARE_WITH_TIMEOUT(second.process().state(), QProcess::NotRunning, 10000);
         QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
     }
     QCOMPARE(wakes.size(), 1);
