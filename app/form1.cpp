@@ -39,7 +39,9 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
 
 void Form1::installFeatures() {
     // One line per feature (app/features.h).
+    installFileOperations(*this);
     installTools(*this);
+    installPreferences(*this);
 }
 
 Form1::~Form1() {

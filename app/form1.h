@@ -57,10 +57,13 @@ public:
     // ---- commands (form1_commands.cpp) ----
     void Abilita(bool enable); // the commands that need a current file
     void mnuAlwaysOnTop_Click();
+    bool alwaysOnTop() const; // the check mark of "Always on Top"
 
     // ---- window layout (form1_layout.cpp) ----
     void SliderSize(bool Small);
     void Labels(bool Show);
+    void FlatButtons(bool Flat); // flat or raised toolbar buttons; band 1 follows the toolbar
+    void BandBorders(bool Show);
     void applyAppearance(); // band borders, flat buttons, labels, small sliders
     void RollUp();          // toggles the rolled-up state
     bool rolledUp() const { return RolledUp; }

@@ -112,13 +112,20 @@ void Form1::Labels(bool Show) {
     if (Show && width() < wanted) resize(wanted, height());
 }
 
-void Form1::applyAppearance() {
-    CoolBar1->setBandBorders(settings::readBool("Options", "BandBorders", false));
-    const bool flat = settings::readNumber("Options", "FlatButtons", 1) != 0;
+void Form1::FlatButtons(bool Flat) {
     for (QAction* a : Toolbar1->actions())
         if (auto* button = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
-            button->setAutoRaise(flat);
-    if (!flat) CoolBar1->setBandMinHeight(1, Toolbar1->sizeHint().height());
+            button->setAutoRaise(Flat);
+    CoolBar1->setBandMinHeight(1, Toolbar1->sizeHint().height());
+}
+
+void Form1::BandBorders(bool Show) {
+    CoolBar1->setBandBorders(Show);
+}
+
+void Form1::applyAppearance() {
+    BandBorders(settings::readBool("Options", "BandBorders", false));
+    if (settings::readNumber("Options", "FlatButtons", 1) == 0) FlatButtons(false);
     Labels(settings::readBool("Options", "Labels", false));
     SliderSize(settings::readBool("Options", "SmallSliders", false));
 }

@@ -91,6 +91,8 @@ void Form1::buildMenus() {
     mnuExit = item(mnuFile, "mnuExit", "E&xit");
 
     mnuEdit = menu(bar, "mnuEdit", "&Edit");
+    item(mnuEdit, "mnuUndo", "&Undo", QKeySequence("Ctrl+Z"));
+    mnuEdit->addSeparator();
     mnuCopyFile = item(mnuEdit, "mnuCopyFile", "&Copy to...", QKeySequence("Ctrl+C"));
     mnuMove = item(mnuEdit, "mnuMove", "&Move to...", QKeySequence("Ctrl+M"));
     mnuDelete = item(mnuEdit, "mnuDelete", "&Delete\tDel");

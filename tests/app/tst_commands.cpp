@@ -97,13 +97,9 @@ void TestCommands::abilitaSwitchesTheFileCommandsOnly() {
 
 void TestCommands::onlyRegisteredCommandsRun() {
     Form1 w{QString()};
-    // Nothing registered a handler for these: they stay off whatever Abilita says.
     w.Abilita(true);
-    for (const char* name :
-         {"mnuDelete", "mnuCopyFile", "copyto", "details", "mnuAbout", "about", "mnuOptions"})
-        QVERIFY2(!action(w, name)->isEnabled(), name);
     QVERIFY(child<QMenu>(w, "mnuHelp")->menuAction()->isEnabled());
-    // An item made after the window was built, with a name nobody registered, stays off too.
+    // An item with a name nobody registered stays off whatever Abilita says.
     auto* late = new QAction("Late", child<QMenu>(w, "mnuHelp"));
     late->setObjectName("mnuLateTest");
     child<QMenu>(w, "mnuHelp")->addAction(late);
@@ -130,6 +126,7 @@ void TestCommands::onlyRegisteredCommandsRun() {
     QTest::keyClick(named(w).Picture2, Qt::Key_Delete);
     QCOMPARE(deleted, 1);
     w.Abilita(true);
+    named(w).cmbWav->setFocus(); // in the folder box the key would edit the text
     QTest::keyClick(named(w).Picture2, Qt::Key_Delete);
     QCOMPARE(deleted, 2);
 }

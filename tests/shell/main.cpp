@@ -15,6 +15,14 @@ int main(int argc, char** argv) {
         status |= QTest::qExec(&test, argc, argv);
     }
     {
+        TestFileOps test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestTrash test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
         TestLocalName test;
         status |= QTest::qExec(&test, argc, argv);
     }

@@ -1,7 +1,13 @@
 #include <QtTest>
 
+#include "platform/shell/file_facts.h"
+#include "platform/shell/file_ops.h"
 #include "platform/shell/local_name.h"
+#include "platform/shell/trash.h"
 #include "tests/shell/shell_tests.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarvi::shell;
 
@@ -34,4 +40,42 @@ void TestLocalName::roundTripsEveryName() {
     QCOMPARE(readableName(name), shown);
     const QByteArray valid = shown.toUtf8();
     if (valid != bytes) QVERIFY(decodeLocalName(valid) != name);
+}
+
+namespace {
+bool existsAsBytes(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+} // namespace
+
+// A Latin-1 name goes through copy, rename, the trash and delete as the same bytes.
+void TestLocalName::fileOperationsKeepTheBytes() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray original = folder + "/caf\xe9.wav";
+    const int fd = ::open(original.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "RIFF", 4), 4);
+    ::close(fd);
+    const QString name = decodeLocalName(original);
+    QVERIFY(fileFacts(name).exists);
+    QCOMPARE(fileFacts(name).size, 4);
+
+    const QString copy = decodeLocalName(folder + "/copie \xe9.wav");
+    QVERIFY(copyFile(name, copy, Overwrite::Refuse).ok());
+    QVERIFY(existsAsBytes(folder + "/copie \xe9.wav"));
+    const QString renamed = decodeLocalName(folder + "/bad\xff\xfe.wav");
+    QVERIFY(renameFile(copy, renamed).ok());
+    QVERIFY(existsAsBytes(folder + "/bad\xff\xfe.wav"));
+    QVERIFY(!existsAsBytes(folder + "/copie \xe9.wav"));
+    QVERIFY(deleteFile(renamed).ok());
+    QVERIFY(!existsAsBytes(folder + "/bad\xff\xfe.wav"));
+
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    const TrashResult trashed = moveToTrash(name);
+    QVERIFY(trashed.result.ok());
+    QVERIFY(!existsAsBytes(original));
+    QVERIFY(restoreFromTrash(trashed.entry).ok());
+    QVERIFY(existsAsBytes(original));
 }
