@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
     QApplication::setDesktopFileName("zarvi");
+    QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
     useIconThemeWhenNoneIsSet();
 
     // A running Zarvi takes the path over; this start then ends without a window.
