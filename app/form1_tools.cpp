@@ -88,8 +88,9 @@ public:
             auto* item = new QAction(mnuS_);
             item->setObjectName("mnuSt");
             if (menu.captions.at(i) == "-") {
+                // A separator item between the two groups; a caption would be drawn beside its
+                // line.
                 item->setSeparator(true);
-                item->setText("-");
             } else {
                 item->setText(menuText(menu.captions.at(i)));
                 connect(item, &QAction::triggered, this, [this, i] { mnuSt_Click(i); });
