@@ -59,7 +59,8 @@ void CommandRegistry::apply(QObject* command) const {
     if (auto* a = qobject_cast<QAction*>(command); a && a->text() == u"-") return;
     // The window's own widgets are always built; menu items and buttons need an owner.
     const bool built = handlers_.contains(name) || !qobject_cast<QAction*>(command);
-    const bool on = built && (!fileCommands_.contains(name) || fileCommandsOn_);
+    const bool on =
+        built && !unavailable_.contains(name) && (!fileCommands_.contains(name) || fileCommandsOn_);
     setEnabled(command, on);
 }
 
@@ -109,6 +110,15 @@ void CommandRegistry::enableFileCommands(bool enable) {
     for (const QString& name : fileCommands_)
         for (QObject* o : commandsNamed(name))
             apply(o);
+}
+
+void CommandRegistry::setAvailable(const QString& name, bool available) {
+    if (available)
+        unavailable_.remove(name);
+    else
+        unavailable_.insert(name);
+    for (QObject* o : commandsNamed(name))
+        apply(o);
 }
 
 void CommandRegistry::seal() {

@@ -38,6 +38,9 @@ public:
         fileCommands_ = QSet(names.begin(), names.end());
     }
     void enableFileCommands(bool enable);
+    // Switches a registered command off, or on again, for a reason of its owner's (nothing to
+    // undo); the file-command rule and seal keep it so.
+    void setAvailable(const QString& name, bool available);
     // Once the window is built: every command nobody registered is switched off.
     void seal();
 
@@ -50,6 +53,7 @@ private:
     QObject* window_;
     QHash<QString, Handler> handlers_;
     QSet<QString> fileCommands_;
+    QSet<QString> unavailable_;
     bool fileCommandsOn_ = false;
     bool sealed_ = false;
 };

@@ -13,6 +13,8 @@ namespace zarvi {
 
 class Form1;
 
+// Details, copy to, move to, rename, delete, Copy Filename and undo (app/form1_fileops.cpp).
+void installFileOperations(Form1& form);
 // Send To, open with, the folder commands, find files and the volume control.
 void installTools(Form1& form);
 // The window as a media player on the session bus, for media keys and playerctl.
@@ -20,5 +22,9 @@ void installMpris(Form1& form);
 // Lets the user choose a program for the file (the desktop's chooser, or Zarvi's own); false
 // when the path is empty or no chooser could be shown.
 bool OpenWithDialog(const QString& path, QWidget* owner);
+// "&Preferences..." of the View menu: the preferences dialog (app/form1_prefs.cpp).
+void installPreferences(Form1& form);
+// The about box ("&About...", "about") and the web page ("&Zarvi Web Page...", "web").
+void installAbout(Form1& form);
 
 } // namespace zarvi

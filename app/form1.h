@@ -50,16 +50,20 @@ public:
     void Form_Unload();
     // The shutdown writes happen once, whichever way the program ends.
     bool hasUnloaded() const { return unloaded_; }
-    // the second instance's hand-over (reads "Open", opens it, removes it)
-    void takeHandOver();
+    // A second start's hand-over: raises the window and opens `commandLine` (when not empty)
+    // once start-up and any procedure that yields are over; several open in their order.
+    void takeHandOver(const QString& commandLine);
 
     // ---- commands (form1_commands.cpp) ----
     void Abilita(bool enable); // the commands that need a current file
     void mnuAlwaysOnTop_Click();
+    bool alwaysOnTop() const; // the check mark of "Always on Top"
 
     // ---- window layout (form1_layout.cpp) ----
     void SliderSize(bool Small);
     void Labels(bool Show);
+    void FlatButtons(bool Flat); // flat or raised toolbar buttons; band 1 follows the toolbar
+    void BandBorders(bool Show);
     void applyAppearance(); // band borders, flat buttons, labels, small sliders
     void RollUp();          // toggles the rolled-up state
     bool rolledUp() const { return RolledUp; }
@@ -125,6 +129,7 @@ private:
 
     // ---- start-up ----
     void Form_Load();
+    void waitUntilExposed(); // until the window manager has framed the shown window
     void Apri();
 
     // ---- keys, buttons ----
@@ -147,8 +152,11 @@ private:
 
     // ---- folder box and recent folders ----
     void cmbWav_Click();
-    void cmbFolder_DropDown();                       // before the folder box's list opens
-    void cmbFolder_Click();                          // an item chosen, or a key released
+    void cmbFolder_DropDown(); // before the folder box's list opens
+    void cmbFolder_Click();    // an item chosen, or a key released
+    // Enter in the folder box: opens the folder its text names when that is not the folder
+    // listed now, and tells whether it did (otherwise Enter plays, as everywhere else).
+    bool cmbFolder_Enter();
     void cmbFolder_OLEDragDrop(const QString& text); // text dropped on the folder box
     void CercaSubDirAPI();
     void ScanSubDir();
@@ -237,6 +245,8 @@ private:
     bool initialised_ = false;
     int yielding_ = 0;          // depth of yieldToEvents
     quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
+    void openHandOvers();
+    QStringList pendingHandOvers_; // hand-overs not opened yet, oldest first
     QHash<QString, QAction*> toolbar1Buttons_;
     QHash<QString, QAction*> toolbar2Buttons_;
 };

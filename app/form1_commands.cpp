@@ -47,6 +47,7 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
     const bool folderBox = focusOnFolderBox();
     switch (CodiceTasto) {
     case kKeyEnter:
+        if (folderBox && cmbFolder_Enter()) break;
         mnuPlay_Click();
         break;
     case kKeyPause:
@@ -69,8 +70,9 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
         if (!folderBox) mnuStartList_Click();
         break;
     case kKeyDelete:
-        // The file operations own Delete; without them the key does nothing.
-        commands_->trigger(QStringLiteral("mnuDelete"));
+        // The file operations own Delete; without them the key does nothing. In the folder box
+        // the key edits the text.
+        if (!folderBox) commands_->trigger(QStringLiteral("mnuDelete"));
         break;
     default:
         break;
@@ -80,6 +82,10 @@ void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
 void Form1::Form_KeyPress(int character) {
     if (focusOnFolderBox()) return;
     if (character >= '1' && character <= '9') Zompa(character);
+}
+
+bool Form1::alwaysOnTop() const {
+    return mnuAlwaysOnTop->isChecked();
 }
 
 void Form1::mnuAlwaysOnTop_Click() {

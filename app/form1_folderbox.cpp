@@ -56,37 +56,39 @@ QString droppedText(const QMimeData* data) {
 void Form1::connectFolderBox() {
     QComboBox* box = cmbFolder;
     box->setItemDelegate(new IndentDelegate(box));
+    // A typed or pasted path is opened once typing pauses (or at Enter), not at every key: with
+    // the sub-folders included, each prefix of an absolute path ("/", "/home") would otherwise
+    // be listed with the whole tree below it. Every edit and every key released in the box
+    // starts the pause again. The keys reach the combo box itself, which hands them to its line
+    // edit past any event filter, so they are watched here on the box.
+    auto* typingPause = new QTimer(box);
+    typingPause->setSingleShot(true);
+    typingPause->setInterval(kTypingPauseMs);
+    QObject::connect(typingPause, &QTimer::timeout, this, [this] { cmbFolder_Click(); });
     // The drop-down is noticed before the box opens its list, so the list it opens is full.
-    onEvent(box, [this](QEvent* e) {
+    onEvent(box, [this, typingPause](QEvent* e) {
         if ((e->type() == QEvent::MouseButtonPress &&
              static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) ||
             (e->type() == QEvent::KeyPress && opensList(static_cast<QKeyEvent*>(e))))
             cmbFolder_DropDown();
+        if (e->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            // Enter has already opened the typed folder, or played, when it went down.
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) typingPause->start();
+        }
         return false;
     });
     QObject::connect(
         box, &QComboBox::activated, this, [this] { cmbFolder_Click(); },
         Qt::QueuedConnection); // the listing rebuilds the box that sent it
+    // Inline completion would put a path the user did not type in the box (the first item that
+    // starts with the typed text, in any case), which the typing pause would then open.
+    box->setCompleter(nullptr);
     if (QLineEdit* edit = box->lineEdit()) {
-        // A typed path is opened once typing pauses (or at Enter), not at every key: with the
-        // sub-folders included, each prefix of an absolute path ("/", "/home") would otherwise
-        // be listed with the whole tree below it.
-        auto* typingPause = new QTimer(edit);
-        typingPause->setSingleShot(true);
-        typingPause->setInterval(kTypingPauseMs);
-        QObject::connect(typingPause, &QTimer::timeout, this, [this] { cmbFolder_Click(); });
-        onEvent(edit, [this, edit, typingPause](QEvent* e) {
+        // Pasting with the mouse edits without a key.
+        QObject::connect(edit, &QLineEdit::textEdited, typingPause, qOverload<>(&QTimer::start));
+        onEvent(edit, [this, edit](QEvent* e) {
             switch (e->type()) {
-            case QEvent::KeyRelease: {
-                const int key = static_cast<QKeyEvent*>(e)->key();
-                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    typingPause->stop();
-                    cmbFolder_Click();
-                } else {
-                    typingPause->start();
-                }
-                return false;
-            }
             case QEvent::DragEnter:
             case QEvent::DragMove: {
                 auto* drag = static_cast<QDragMoveEvent*>(e);
@@ -112,9 +114,14 @@ void Form1::connectFolderBox() {
 
 void Form1::cmbFolder_DropDown() {
     if (cmbFolder->count() == 0) {
+        // The first item added would become the current one and its text the box's: the
+        // box keeps what it showed, since nothing is listed until a drive is chosen.
+        const QString text = cmbFolder->currentText();
         for (const shell::Mount& mount : shell::mountPoints())
             cmbFolder->addItem(imageList2Icon(driveIconKey(mount.type, QStringLiteral("drive"))),
                                mount.root);
+        cmbFolder->setCurrentIndex(-1);
+        cmbFolder->setEditText(text);
         return;
     }
     if (cmbFolder->count() != 1) return;
@@ -161,6 +168,17 @@ void Form1::cmbFolder_Click() {
     }
     if (info.isDir()) NewFileOrFolder(text);
     LastChosenFolder = cmbFolder->currentText();
+}
+
+bool Form1::cmbFolder_Enter() {
+    const QString text = cmbFolder->currentText();
+    if (text.trimmed().isEmpty() || !QFileInfo(text).isDir()) return false;
+    if (!CurrentFolder().isEmpty() &&
+        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder()))
+        return false;
+    NewFileOrFolder(text);
+    LastChosenFolder = cmbFolder->currentText();
+    return true;
 }
 
 void Form1::cmbFolder_OLEDragDrop(const QString& text) {

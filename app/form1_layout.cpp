@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "platform/settings/settings.h"
+#include "playback/playback_text.h"
 
 namespace zarvi {
 namespace {
@@ -41,7 +42,9 @@ void drawDivider(QPainter& p, const QWidget* label) {
 
 void Form1::layoutPanels() {
     // Picture1: previous button, files slider, next button, counter flush right.
-    const int numWidth = lblNum->fontMetrics().horizontalAdvance("00000/00000") + 4;
+    const int numWidth = lblNum->fontMetrics().horizontalAdvance(
+                             playback::counterWidthSample(int(FileList().size()))) +
+                         4;
     lblNum->setGeometry(Picture1->width() - numWidth, 0, numWidth, Picture1->height());
     ImgPrevious->move(0, (Picture1->height() - ImgPrevious->height()) / 2);
     ImgNext->move(lblNum->x() - ImgNext->width(), (Picture1->height() - ImgNext->height()) / 2);
@@ -109,13 +112,20 @@ void Form1::Labels(bool Show) {
     if (Show && width() < wanted) resize(wanted, height());
 }
 
-void Form1::applyAppearance() {
-    CoolBar1->setBandBorders(settings::readBool("Options", "BandBorders", false));
-    const bool flat = settings::readNumber("Options", "FlatButtons", 1) != 0;
+void Form1::FlatButtons(bool Flat) {
     for (QAction* a : Toolbar1->actions())
         if (auto* button = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
-            button->setAutoRaise(flat);
-    if (!flat) CoolBar1->setBandMinHeight(1, Toolbar1->sizeHint().height());
+            button->setAutoRaise(Flat);
+    CoolBar1->setBandMinHeight(1, Toolbar1->sizeHint().height());
+}
+
+void Form1::BandBorders(bool Show) {
+    CoolBar1->setBandBorders(Show);
+}
+
+void Form1::applyAppearance() {
+    BandBorders(settings::readBool("Options", "BandBorders", false));
+    if (settings::readNumber("Options", "FlatButtons", 1) == 0) FlatButtons(false);
     Labels(settings::readBool("Options", "Labels", false));
     SliderSize(settings::readBool("Options", "SmallSliders", false));
 }

@@ -19,7 +19,7 @@ class WindowControls final : public mpris::MediaControls {
 public:
     explicit WindowControls(Form1& form) : form_(form) {}
 
-    void raise() override { form_.takeHandOver(); } // what a second start without a path does
+    void raise() override { form_.takeHandOver(QString()); } // a second start without a path
     void quit() override { form_.mnuExit_Click(); }
     void playFromStart() override {
         run([this] { form_.mnuPlay_Click(); });

@@ -23,10 +23,7 @@ void Form1::MRUAggiornaMenu() {
             connect(item, &QAction::triggered, this, [this, k] { MRUfolder_Click(k); });
             MRUfolder.push_back(item);
         }
-        // The digit is the access key; an "&" in the path is shown, not taken as one.
-        QString caption = folder;
-        caption.replace(u'&', QStringLiteral("&&"));
-        MRUfolder.at(k)->setText(u'&' + QString::number(k + 1) + u' ' + caption);
+        MRUfolder.at(k)->setText(catalogue::recentFolderCaption(k + 1, folder));
         MRUfolder.at(k)->setVisible(true);
     }
     mnulinea->setVisible(MRUfolder.at(0)->isVisible());

@@ -91,6 +91,8 @@ void Form1::buildMenus() {
     mnuExit = item(mnuFile, "mnuExit", "E&xit");
 
     mnuEdit = menu(bar, "mnuEdit", "&Edit");
+    item(mnuEdit, "mnuUndo", "&Undo", QKeySequence("Ctrl+Z"));
+    mnuEdit->addSeparator();
     mnuCopyFile = item(mnuEdit, "mnuCopyFile", "&Copy to...", QKeySequence("Ctrl+C"));
     mnuMove = item(mnuEdit, "mnuMove", "&Move to...", QKeySequence("Ctrl+M"));
     mnuDelete = item(mnuEdit, "mnuDelete", "&Delete\tDel");
@@ -223,6 +225,18 @@ void Form1::buildBands() {
     lblLength = label(Picture2, "lblLength");
     lblSize = label(Picture2, "lblSize");
     lblBPS = label(Picture2, "lblBPS");
+
+    // Screen readers read a control's accessible name. The toolbar buttons show pictures
+    // only, so they take the words of their tool tips; the image buttons' tool tips change
+    // with the list, so they keep a fixed name and the tool tip stays their description.
+    for (QToolBar* bar : {Toolbar1, Toolbar2})
+        for (QAction* a : bar->actions())
+            if (QWidget* button = bar->widgetForAction(a); button && !a->isSeparator())
+                button->setAccessibleName(a->toolTip());
+    ImgPrevious->setAccessibleName("Previous");
+    ImgNext->setAccessibleName("Next");
+    for (QSlider* s : {Slider1, SliderTime})
+        s->setAccessibleName(s->toolTip());
 
     // Band layout of a fresh start: six rows, one band each.
     CoolBar1->addBand(Toolbar1, QString(), QString(), 1, 22, 290, false);

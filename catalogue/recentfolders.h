@@ -21,6 +21,15 @@ QStringList recentFoldersAfter(const QStringList& stored, const QString& current
 // values (the list never shrinks).
 void recordRecentFolder(const QString& current);
 
+// The longest folder path a menu caption shows whole, in characters.
+inline constexpr int kRecentCaptionChars = 64;
+
+// The File menu caption of entry `number`: "&" and the digit (the access key), a space and the
+// folder, whose middle gives way to "..." when it is longer than kRecentCaptionChars. An "&"
+// in the path is doubled, so it is shown and not taken as an access key. The caption is for
+// the eye only: the click reads the whole path from the store.
+QString recentFolderCaption(int number, const QString& folder);
+
 // Stored entry `number` (1 to 9); empty when there is none.
 QString recentFolder(int number);
 

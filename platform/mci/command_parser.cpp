@@ -49,7 +49,8 @@ constexpr std::array kSetWords{
     Keyword{"time format milliseconds", Field::Item, Item::TimeFormatMilliseconds},
     Keyword{"time format ms", Field::Item, Item::TimeFormatMilliseconds},
     Keyword{"time format samples", Field::Item, Item::TimeFormatSamples},
-    Keyword{"time format frames", Field::Item, Item::TimeFormatFrames}};
+    Keyword{"time format frames", Field::Item, Item::TimeFormatFrames},
+    Keyword{"time format bytes", Field::Item, Item::TimeFormatBytes}};
 constexpr std::array kStatusWords{kNotify,
                                   kWait,
                                   Keyword{"mode", Field::Item, Item::Mode},

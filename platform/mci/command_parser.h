@@ -58,6 +58,7 @@ enum class Item {
     TimeFormatMilliseconds,
     TimeFormatSamples,
     TimeFormatFrames,
+    TimeFormatBytes,
     // sysinfo
     Quantity,
     SysName,

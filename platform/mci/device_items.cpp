@@ -1,8 +1,10 @@
 #include "platform/mci/device_items.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/mci/errors.h"
+#include "platform/mci/wave_header.h"
 
 namespace zarvi::mci {
 namespace {
@@ -101,6 +103,8 @@ bool supportsTimeFormat(const DeviceFacts& d, TimeFormat format) {
         return d.media.hasAudio && !d.media.midi && d.media.rate > 0;
     case TimeFormat::Frames:
         return d.media.hasVideo && d.media.framesPerSecond > 0;
+    case TimeFormat::Bytes:
+        return d.type == DeviceType::WaveAudio && d.media.dataBytes > 0 && d.media.durationMs > 0;
     }
     return false;
 }
@@ -111,10 +115,21 @@ std::int64_t msToFormat(const DeviceFacts& d, TimeFormat format, std::int64_t ms
         return ms * d.media.rate / 1000;
     case TimeFormat::Frames:
         return std::int64_t(std::floor(ms * d.media.framesPerSecond / 1000));
+    case TimeFormat::Bytes: {
+        const std::int64_t bytes = mulDiv(ms, std::int64_t(d.media.dataBytes), d.media.durationMs);
+        const int align = std::max(d.media.alignment(), 1);
+        return std::min(bytes - bytes % align, std::int64_t(d.media.dataBytes));
+    }
     case TimeFormat::Milliseconds:
         break;
     }
     return ms;
+}
+
+std::int64_t lengthInFormat(const DeviceFacts& d, TimeFormat format, std::int64_t lengthMs) {
+    if (format == TimeFormat::Samples && d.media.samples > 0) return std::int64_t(d.media.samples);
+    if (format == TimeFormat::Bytes) return std::int64_t(d.media.dataBytes);
+    return msToFormat(d, format, lengthMs);
 }
 
 std::int64_t formatToMs(const DeviceFacts& d, TimeFormat format, std::int64_t value) {
@@ -124,6 +139,10 @@ std::int64_t formatToMs(const DeviceFacts& d, TimeFormat format, std::int64_t va
     case TimeFormat::Frames:
         return d.media.framesPerSecond > 0
                    ? std::int64_t(std::llround(value * 1000 / d.media.framesPerSecond))
+                   : value;
+    case TimeFormat::Bytes:
+        return d.media.dataBytes
+                   ? mulDiv(value, d.media.durationMs, std::int64_t(d.media.dataBytes))
                    : value;
     case TimeFormat::Milliseconds:
         break;
@@ -137,6 +156,8 @@ const char* timeFormatName(TimeFormat format) {
         return "samples";
     case TimeFormat::Frames:
         return "frames";
+    case TimeFormat::Bytes:
+        return "bytes";
     case TimeFormat::Milliseconds:
         break;
     }

@@ -11,7 +11,7 @@
 
 namespace zarvi::mci {
 
-enum class TimeFormat { Milliseconds, Samples, Frames };
+enum class TimeFormat { Milliseconds, Samples, Frames, Bytes };
 
 struct DeviceFacts {
     DeviceType type = DeviceType::MpegVideo;
@@ -24,10 +24,13 @@ struct DeviceFacts {
 int answerFact(const DeviceFacts& device, Item item, std::string& reply);
 
 // Whether the device can count in `format` (milliseconds always; samples with a sample rate;
-// frames with a frame rate).
+// frames with a frame rate; bytes for a wave file's data).
 bool supportsTimeFormat(const DeviceFacts& device, TimeFormat format);
 
 std::int64_t msToFormat(const DeviceFacts& device, TimeFormat format, std::int64_t ms);
+// The whole length in `format`: exact samples and bytes of a wave file's data chunk, else
+// msToFormat of `lengthMs`.
+std::int64_t lengthInFormat(const DeviceFacts& device, TimeFormat format, std::int64_t lengthMs);
 std::int64_t formatToMs(const DeviceFacts& device, TimeFormat format, std::int64_t value);
 const char* timeFormatName(TimeFormat format);
 

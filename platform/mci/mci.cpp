@@ -16,6 +16,7 @@
 #include "platform/mci/errors.h"
 #include "platform/mci/media_open.h"
 #include "platform/mci/player.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi::mci {
 namespace {
@@ -120,7 +121,10 @@ int Engine::run(const Command& c, std::string& reply, QObject* window) {
         std::int64_t ms = 0;
         if (c.seek == SeekTarget::End) ms = p.lengthMs();
         if (c.seek == SeekTarget::Position) ms = formatToMs(d->facts, d->format, *c.to);
-        if (ms > p.lengthMs() && p.lengthMs() > 0) return err::kOutOfRange;
+        if (c.seek == SeekTarget::Position &&
+            *c.to > lengthInFormat(d->facts, d->format, p.lengthMs()))
+            return err::kOutOfRange; // a file of length 0 included: there is nowhere to go
+        ms = std::min(ms, p.lengthMs());
         before(*d, c, true);
         p.seek(ms);
         break;
@@ -128,6 +132,7 @@ int Engine::run(const Command& c, std::string& reply, QObject* window) {
     case Verb::Set: {
         const TimeFormat f = c.item == Item::TimeFormatSamples  ? TimeFormat::Samples
                              : c.item == Item::TimeFormatFrames ? TimeFormat::Frames
+                             : c.item == Item::TimeFormatBytes  ? TimeFormat::Bytes
                                                                 : TimeFormat::Milliseconds;
         if (!supportsTimeFormat(d->facts, f)) return err::kBadTimeFormat;
         before(*d, c, false);
@@ -155,11 +160,14 @@ int Engine::query(Device& d, const Command& c, std::string& reply) {
     case Item::TimeFormat:
         reply = timeFormatName(d.format);
         return 0;
-    case Item::Position:
-        reply = std::to_string(msToFormat(d.facts, d.format, p.positionMs()));
+    case Item::Position: {
+        const std::int64_t ms = p.positionMs();
+        reply = std::to_string(ms >= p.lengthMs() ? lengthInFormat(d.facts, d.format, p.lengthMs())
+                                                  : msToFormat(d.facts, d.format, ms));
         return 0;
+    }
     case Item::Length:
-        reply = std::to_string(msToFormat(d.facts, d.format, p.lengthMs()));
+        reply = std::to_string(lengthInFormat(d.facts, d.format, p.lengthMs()));
         return 0;
     case Item::Output:
         reply = p.outputDescription();
@@ -171,6 +179,7 @@ int Engine::query(Device& d, const Command& c, std::string& reply) {
 
 int Engine::play(Device& d, const Command& c, QObject* window) {
     Player& p = *d.player;
+    if (p.wedged()) return err::kDeviceNotReady;
     const std::int64_t length = p.lengthMs();
     const std::int64_t from = c.from ? formatToMs(d.facts, d.format, *c.from) : p.positionMs();
     std::optional<std::int64_t> to;
@@ -314,9 +323,11 @@ int sendString(std::string_view command, std::string* reply, std::size_t capacit
 
 int send(const QString& command, QString* reply, int capacity, QObject* notifyWindow) {
     std::string text;
-    const int rc = sendString(command.toStdString(), reply ? &text : nullptr,
-                              capacity > 0 ? std::size_t(capacity) : 0, notifyWindow);
-    if (reply) *reply = QString::fromStdString(text);
+    // Paths in the command keep the bytes of their names (see local_name.h).
+    const int rc =
+        sendString(shell::encodeLocalName(command).toStdString(), reply ? &text : nullptr,
+                   capacity > 0 ? std::size_t(capacity) : 0, notifyWindow);
+    if (reply) *reply = shell::decodeLocalName(text);
     return rc;
 }
 

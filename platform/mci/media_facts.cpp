@@ -1,14 +1,17 @@
 #include "platform/mci/media_facts.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include <gst/audio/audio.h>
 #include <gst/pbutils/pbutils.h>
 
 #include "platform/mci/errors.h"
 #include "platform/mci/gst_handles.h"
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarvi::mci {
 namespace {
@@ -130,17 +133,9 @@ std::string toUri(const std::string& path) {
     return uri ? uri.get() : std::string();
 }
 
-int discoverFacts(const std::string& path, MediaFacts& facts) {
-    if (path.find("://") == std::string::npos) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return err::kFileNotFound;
-        if (S_ISDIR(st.st_mode)) return err::kInvalidFile;
-        if (::access(path.c_str(), R_OK) != 0) return err::kFileRead;
-        if (st.st_size == 0) return err::kInvalidFile;
-    }
-    const std::string uri = toUri(path);
-    if (uri.empty()) return err::kFileNotFound;
+namespace {
 
+int discoverOnce(const std::string& uri, MediaFacts& facts) {
     GObjectPtr<GstDiscovererInfo> info;
     for (int attempt = 0; attempt < kDiscoveryAttempts; ++attempt) {
         GError* error = nullptr;
@@ -157,7 +152,9 @@ int discoverFacts(const std::string& path, MediaFacts& facts) {
         return err::kInvalidFile;
 
     facts = {};
-    facts.durationMs = std::int64_t(gst_discoverer_info_get_duration(info.get()) / GST_MSECOND);
+    // An unknown duration reads as none, never as GST_CLOCK_TIME_NONE in milliseconds.
+    const GstClockTime duration = gst_discoverer_info_get_duration(info.get());
+    facts.durationMs = GST_CLOCK_TIME_IS_VALID(duration) ? std::int64_t(duration / GST_MSECOND) : 0;
     facts.seekable = gst_discoverer_info_get_seekable(info.get());
     GList* audio = gst_discoverer_info_get_audio_streams(info.get());
     readAudio(audio, facts);
@@ -172,6 +169,36 @@ int discoverFacts(const std::string& path, MediaFacts& facts) {
     facts.copyright = tagString(tags, GST_TAG_COPYRIGHT);
     if (!facts.hasAudio && !facts.hasVideo && !facts.midi) return err::kInvalidFile;
     return 0;
+}
+
+// What the helper thread hands back; shared, as the helper may outlive the wait.
+struct Discovery {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    int rc = err::kInvalidFile;
+    MediaFacts facts;
+};
+
+} // namespace
+
+int discoverFacts(const std::string& uri, MediaFacts& facts) {
+    auto shared = std::make_shared<Discovery>();
+    std::thread([shared, uri] {
+        MediaFacts found;
+        const int rc = discoverOnce(uri, found);
+        std::lock_guard lock(shared->mutex);
+        shared->rc = rc;
+        shared->facts = std::move(found);
+        shared->finished = true;
+        shared->done.notify_all();
+    }).detach();
+    const auto bound = std::chrono::milliseconds(kDiscoveryTimeoutMs * kDiscoveryAttempts + 1000);
+    std::unique_lock lock(shared->mutex);
+    if (!shared->done.wait_for(lock, bound, [&] { return shared->finished; }))
+        return err::kInvalidFile;
+    if (shared->rc == 0) facts = std::move(shared->facts);
+    return shared->rc;
 }
 
 } // namespace zarvi::mci

@@ -23,6 +23,10 @@ struct MediaFacts {
     std::string videoCodec;
     std::uint64_t videoBitrate = 0;
     std::string title, copyright;
+    // Exact counts from a wave file's own header (0 when not known): the length in samples
+    // and in bytes of its data chunk.
+    std::uint64_t samples = 0;
+    std::uint64_t dataBytes = 0;
 
     int alignment() const { return pcm ? channels * ((bits + 7) / 8) : 0; }
     std::uint64_t bytesPerSecond() const {
@@ -36,9 +40,10 @@ struct MediaFacts {
 inline constexpr int kDiscoveryTimeoutMs = 2000;
 inline constexpr int kDiscoveryAttempts = 2;
 
-// Examines `path` (an absolute path or URI). Returns 0 or an MCI error code: 275 no such
-// file, 348 unreadable, 296 empty, corrupt or of a kind GStreamer cannot play.
-int discoverFacts(const std::string& path, MediaFacts& facts);
+// Examines `uri` with GstDiscoverer on a helper thread: the caller waits at most the bounds
+// above plus a second, whatever the parsers do (a stuck helper is left behind). Returns 0 or
+// 296 (corrupt, of a kind GStreamer cannot play, or no answer in time).
+int discoverFacts(const std::string& uri, MediaFacts& facts);
 
 // file:// URI for an absolute path; URIs pass unchanged.
 std::string toUri(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "platform/mci/errors.h"
 #include "platform/mci/media_file.h"
+#include "platform/mci/media_probe.h"
 #include "platform/mci/soundfont.h"
 
 namespace zarvi::mci {
@@ -28,21 +29,21 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
 }
 
 // The entries of a list that can be played; the facts are the first entry's, the length the sum.
-int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup,
-                std::string& firstEntry) {
+int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup, int& tempo) {
     const auto deadline = std::chrono::steady_clock::now() + kListDiscoveryBudget;
     const std::string folder = std::filesystem::path(path).parent_path().string();
     std::int64_t total = 0;
     for (const std::string& entry : playlistEntries(readFile(path), folder)) {
         if (std::chrono::steady_clock::now() > deadline) break;
-        MediaFacts f;
-        if (discoverFacts(entry, f) != 0 || f.durationMs <= 0) continue;
-        if (setup.entries.empty()) facts = f, firstEntry = entry;
-        total += f.durationMs;
-        setup.entries.push_back({toUri(entry), f.durationMs});
+        ProbedMedia m;
+        if (probeMedia(entry, m) != 0 || m.facts.durationMs <= 0) continue;
+        if (setup.entries.empty()) facts = m.facts, tempo = m.tempo;
+        total += m.facts.durationMs;
+        setup.entries.push_back({m.uri, m.facts.durationMs});
     }
     if (setup.entries.empty()) return err::kInvalidFile;
     facts.durationMs = total;
+    facts.samples = facts.dataBytes = 0; // the first entry's counts are not the list's
     return 0;
 }
 
@@ -64,17 +65,18 @@ int examineMedia(const std::string& given, const std::string& type, ExaminedMedi
     const std::string path = given.find("://") != std::string::npos
                                  ? given
                                  : std::filesystem::absolute(given, ec).lexically_normal().string();
-    std::string played = path; // the file whose bytes tell the MIDI tempo
     if (endsWithNoCase(path, ".m3u") && std::filesystem::is_regular_file(path, ec)) {
-        if (const int rc = examineList(path, d.media, out.setup, played)) return rc;
+        if (const int rc = examineList(path, d.media, out.setup, d.tempo)) return rc;
     } else {
-        if (const int rc = discoverFacts(path, d.media)) return rc;
-        out.setup.entries.push_back({toUri(path), d.media.durationMs});
+        ProbedMedia m;
+        if (const int rc = probeMedia(path, m)) return rc;
+        d.media = std::move(m.facts);
+        d.tempo = m.tempo;
+        out.setup.entries.push_back({m.uri, d.media.durationMs});
     }
     if (d.media.midi) {
         d.soundfont = findSoundfont();
         if (d.soundfont.empty()) return err::kCannotLoadDriver;
-        d.tempo = midiTempo(readFile(played));
         out.setup.soundfont = d.soundfont;
     }
     out.setup.video = d.media.hasVideo;

@@ -6,6 +6,7 @@
 
 #include "platform/mci/errors.h"
 #include "platform/mci/output.h"
+#include "platform/mci/pipeline_bound.h"
 #include "platform/mci/video_window.h"
 
 namespace zarvi::mci {
@@ -21,9 +22,36 @@ Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
 }
 
 Player::~Player() {
-    // Joins the streaming threads, so no frame or callback reaches us after this; the bus
-    // watch and the signal connections end with their members.
-    if (pipeline_) gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+    busWatch_.reset();
+    elementSetup_.disconnect();
+    aboutToFinish_.disconnect();
+    if (!pipeline_) return;
+    // Reaching NULL joins the streaming threads, so no frame reaches the window after this.
+    // A pipeline that does not get there in time keeps the window, hidden, for its threads.
+    if (!retirePipeline(std::move(pipeline_),
+                        wedged_ ? std::chrono::milliseconds(0) : kPipelineBound) &&
+        window_) {
+        window_->hide();
+        (void)window_.release();
+    }
+}
+
+bool Player::setState(GstState state) {
+    if (wedged_) return false;
+    if (setStateBounded(pipeline_.get(), state)) return true;
+    wedge();
+    return false;
+}
+
+void Player::wedge() {
+    wedged_ = true;
+    mode_ = Mode::Stopped;
+    target_ = GST_STATE_READY;
+    prerolled_ = false;
+    broken_ = true;
+    pendingSeekMs_ = -1;
+    stallTimer_.stop();
+    Q_EMIT failed(QStringLiteral("the pipeline does not answer"));
 }
 
 VideoWindow* Player::videoWindow() const {
@@ -56,6 +84,7 @@ int Player::start() {
         aboutToFinish_ = gst::SignalConnection(playbin, "about-to-finish",
                                                G_CALLBACK(&Player::onAboutToFinish), this);
     loadEntry(0);
+    if (wedged_) return err::kInvalidFile;
     return gst_element_get_state(playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE
                ? err::kInvalidFile
                : 0;
@@ -93,14 +122,14 @@ void Player::armGapless() {
 }
 
 void Player::loadEntry(std::size_t index) {
-    gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+    if (!setState(GST_STATE_READY)) return; // a wedged pipeline is touched no more
     gaplessNext_.store(kNone);
     gaplessTaken_.store(kNone);
     g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);
     current_ = index;
     prerolled_ = false;
     fresh_ = true;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
 }
 
 void Player::prepare(std::int64_t ms) {
@@ -116,15 +145,23 @@ void Player::applyPendingSeek() {
     if (pendingSeekMs_ >= 0) {
         const std::int64_t entryStop = stopMs_ - offsets_[current_];
         const bool stopInside = entryStop < setup_.entries[current_].durationMs;
-        gst_element_seek(pipeline_.get(), 1.0, GST_FORMAT_TIME,
-                         GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                         GST_SEEK_TYPE_SET, pendingSeekMs_ * GST_MSECOND,
-                         stopInside ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_END,
-                         stopInside ? entryStop * GST_MSECOND : 0);
+        const std::int64_t from = pendingSeekMs_;
+        // A flushing seek takes the streaming thread's lock: bounded like a state change.
+        const bool inTime = !wedged_ && runBounded(pipeline_.get(), [=](GstElement* p) {
+            gst_element_seek(p, 1.0, GST_FORMAT_TIME,
+                             GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                             GST_SEEK_TYPE_SET, from * GST_MSECOND,
+                             stopInside ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_END,
+                             stopInside ? entryStop * GST_MSECOND : 0);
+        });
         pendingSeekMs_ = -1;
+        if (!inTime) {
+            if (!wedged_) wedge();
+            return;
+        }
         fresh_ = false;
     }
-    gst_element_set_state(pipeline_.get(), target_);
+    setState(target_);
 }
 
 bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
@@ -134,6 +171,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
         return false;
     }
     prepare(fromMs);
+    if (wedged_) return true; // the failure is told already
     armGapless();
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
@@ -144,7 +182,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
     if (pendingSeekMs_ < 0 || prerolled_)
         applyPendingSeek();
     else
-        gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED); // ASYNC_DONE seeks and plays
+        setState(GST_STATE_PAUSED); // ASYNC_DONE seeks and plays
     fresh_ = false;
     return true;
 }
@@ -154,7 +192,7 @@ void Player::pause() {
     positionMs_ = positionMs();
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Paused;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
 }
 
 void Player::resume() {
@@ -163,14 +201,14 @@ void Player::resume() {
     mode_ = Mode::Playing;
     progressPosition_ = -1;
     stallTimer_.start();
-    gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+    setState(GST_STATE_PLAYING);
 }
 
 void Player::stop() {
     positionMs_ = positionMs();
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Stopped;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
 }
 
 void Player::seek(std::int64_t ms) {
@@ -183,11 +221,11 @@ void Player::seek(std::int64_t ms) {
     if (prerolled_)
         applyPendingSeek();
     else
-        gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+        setState(GST_STATE_PAUSED);
 }
 
 std::int64_t Player::positionMs() const {
-    if (mode_ != Mode::Playing || !prerolled_ || pendingSeekMs_ >= 0) return positionMs_;
+    if (wedged_ || mode_ != Mode::Playing || !prerolled_ || pendingSeekMs_ >= 0) return positionMs_;
     gint64 ns = 0;
     if (!gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &ns) || ns < 0)
         return positionMs_;
@@ -205,7 +243,7 @@ void Player::endOfEntry() {
     positionMs_ = std::min(stopMs_, lengthMs_);
     mode_ = Mode::Stopped;
     target_ = GST_STATE_PAUSED;
-    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    setState(GST_STATE_PAUSED);
     Q_EMIT finished();
 }
 
@@ -233,7 +271,7 @@ void Player::handle(GstMessage* message) {
         const bool wasPlaying = mode_ == Mode::Playing;
         mode_ = Mode::Stopped;
         target_ = GST_STATE_READY;
-        gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+        setState(GST_STATE_READY);
         prerolled_ = false;
         broken_ = true;
         if (wasPlaying) Q_EMIT failed(QString::fromUtf8(error ? error->message : "error"));
@@ -251,6 +289,12 @@ void Player::checkStall() {
     }
     const auto now = std::chrono::steady_clock::now();
     const std::int64_t position = positionMs();
+    // midiparse sends no EOS at a seek's stop: the sink holds there, so the stop point
+    // reached ends the play as an EOS would.
+    if (position >= stopMs_ && stopMs_ < lengthMs_ && prerolled_ && pendingSeekMs_ < 0) {
+        endOfEntry();
+        return;
+    }
     if (position != progressPosition_ || progressPosition_ < 0) {
         progressPosition_ = position;
         progressTime_ = now;
@@ -261,7 +305,7 @@ void Player::checkStall() {
     if (++restarts_ > kMaxRestarts) {
         mode_ = Mode::Stopped;
         target_ = GST_STATE_READY;
-        gst_element_set_state(pipeline_.get(), GST_STATE_READY);
+        setState(GST_STATE_READY);
         prerolled_ = false;
         broken_ = true;
         stallTimer_.stop();

@@ -60,6 +60,9 @@ public:
     std::int64_t lengthMs() const { return lengthMs_; }
     Mode mode() const { return mode_; }
     bool broken() const { return broken_; } // the last attempt failed; a play retries
+    // The pipeline did not answer a state change or seek within its bound: the device stays
+    // "not ready" for good and its pipeline is left to a helper thread.
+    bool wedged() const { return wedged_; }
     const std::string& outputDescription() const { return output_; }
     VideoWindow* videoWindow() const;
 
@@ -81,6 +84,8 @@ private:
     void applyPendingSeek();
     void endOfEntry();
     void checkStall();
+    bool setState(GstState state); // bounded; a time-out wedges the player
+    void wedge();
 
     PlayerSetup setup_;
     std::vector<std::int64_t> offsets_; // start of each entry in the whole stream
@@ -100,6 +105,7 @@ private:
     std::size_t current_ = 0;
     bool prerolled_ = false;
     bool broken_ = false;
+    bool wedged_ = false;
     bool fresh_ = true;               // at 0 since loading: playing needs no seek
     std::int64_t pendingSeekMs_ = -1; // inside the current entry
     std::int64_t stopMs_ = 0;         // in the whole stream

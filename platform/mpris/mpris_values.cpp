@@ -1,9 +1,11 @@
 #include "platform/mpris/mpris_values.h"
 
-#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <algorithm>
+
+#include "platform/shell/local_name.h"
+#include <sys/stat.h>
 
 namespace zarvi::mpris {
 
@@ -42,9 +44,13 @@ QVariantMap metadata(const Track& track, quint64 generation) {
         return m;
     }
     m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackPath(generation)));
-    const QString url = QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded);
+    // The URL escapes the name's own bytes, which need not be UTF-8; the title is for reading.
+    const QString url =
+        QStringLiteral("file://") +
+        QString::fromLatin1(shell::encodeLocalName(track.path).toPercentEncoding("/"));
     m.insert(QStringLiteral("xesam:url"), url);
-    m.insert(QStringLiteral("xesam:title"), QFileInfo(track.path).fileName());
+    m.insert(QStringLiteral("xesam:title"),
+             shell::readableName(track.path.mid(track.path.lastIndexOf(u'/') + 1)));
     if (track.lengthMs > 0)
         m.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthMs) * 1000);
     if (track.image) m.insert(QStringLiteral("mpris:artUrl"), url);
@@ -68,9 +74,12 @@ std::optional<QString> openablePath(const QString& uri) {
     if (!url.isValid() || url.scheme() != u"file") return std::nullopt;
     if (url.host() == u"localhost") url.setHost(QString()); // the same machine, said out loud
     if (!url.host().isEmpty() || url.hasQuery() || url.hasFragment()) return std::nullopt;
-    const QString path = url.toLocalFile();
-    if (!path.startsWith(u'/') || !QFileInfo::exists(path)) return std::nullopt;
-    return path;
+    // The escapes are the name's bytes, as in a dropped URL.
+    const QByteArray bytes =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    struct stat st {};
+    if (!bytes.startsWith('/') || ::stat(bytes.constData(), &st) != 0) return std::nullopt;
+    return shell::decodeLocalName(bytes);
 }
 
 SeekStep seekBy(qint64 positionMs, qint64 offsetUs, qint64 lengthMs) {

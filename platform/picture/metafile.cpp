@@ -1,14 +1,14 @@
 #include "platform/picture/metafile.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QtEndian>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "platform/picture/emf_player.h"
+
 extern "C" {
-#include <emf2svg.h>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 }
@@ -40,26 +40,6 @@ bool plausibleSize(QSize size, QString* error) {
     if (qint64(size.width()) * size.height() > kMaxMetafilePixels)
         return fail(error, "The metafile's picture size is too large to draw.");
     return true;
-}
-
-std::optional<QImage> drawSvg(const QByteArray& svg, QSize size, const QRectF& viewBox,
-                              QString* error) {
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid()) {
-        fail(error, "The metafile could not be drawn.");
-        return std::nullopt;
-    }
-    if (viewBox.isValid()) renderer.setViewBox(viewBox);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        fail(error, "Not enough memory to draw the metafile.");
-        return std::nullopt;
-    }
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    painter.end();
-    return image;
 }
 
 // --- WMF ---------------------------------------------------------------------------------
@@ -244,37 +224,38 @@ std::optional<QImage> renderEmf(const QByteArray& bytes, QString* error) {
         size = QSize(int(boundsWidth), int(boundsHeight));
     if (!plausibleSize(size, error)) return std::nullopt;
 
-    generatorOptions options{};
-    char nameSpace[] = "svg";
-    options.nameSpace = nameSpace;
-    options.svgDelimiter = true;
-    options.emfplus = true;
-    QByteArray data = bytes; // the converter's interface is not const
-    char* svgText = nullptr;
-    size_t svgLength = 0;
-    const int converted = emf2svg(data.data(), size_t(data.size()), &svgText, &svgLength, &options);
-    const std::unique_ptr<char, decltype(&std::free)> owned(svgText, &std::free);
-    if (converted != 1 || !svgText) {
-        fail(error, "The metafile is damaged or uses records that cannot be drawn.");
-        return std::nullopt;
-    }
-    // The SVG is in device units from the bounds' top-left corner. The frame, converted to
-    // the reference device's units, is what fills the natural size (the bounds may cover only
-    // the part that was drawn); without a usable reference device the bounds fill it.
-    QRectF viewBox;
+    // The drawing is in the reference device's units. The frame, converted to those units,
+    // is what fills the natural size (the bounds may cover only the part that was drawn);
+    // without a usable reference device the bounds fill it.
     const qint32 deviceWidth = s32(bytes, 72), deviceHeight = s32(bytes, 76);
     const qint32 millimetresWide = s32(bytes, 80), millimetresHigh = s32(bytes, 84);
-    if (frameWidth > 0 && frameHeight > 0 && deviceWidth > 0 && deviceHeight > 0 &&
-        millimetresWide > 0 && millimetresHigh > 0) {
-        const double unitsX = deviceWidth / (millimetresWide * 100.0);
-        const double unitsY = deviceHeight / (millimetresHigh * 100.0);
-        viewBox = QRectF(s32(bytes, 24) * unitsX - s32(bytes, 8),
-                         s32(bytes, 28) * unitsY - s32(bytes, 12), frameWidth * unitsX,
-                         frameHeight * unitsY);
-    } else if (boundsWidth > 0 && boundsHeight > 0) {
-        viewBox = QRectF(0, 0, double(boundsWidth), double(boundsHeight));
+    const bool referenceKnown =
+        deviceWidth > 0 && deviceHeight > 0 && millimetresWide > 0 && millimetresHigh > 0;
+    const QSizeF devicePerMm = referenceKnown ? QSizeF(double(deviceWidth) / millimetresWide,
+                                                       double(deviceHeight) / millimetresHigh)
+                                              : QSizeF(kMetafileDpi / 25.4, kMetafileDpi / 25.4);
+    QTransform deviceToImage;
+    if (frameWidth > 0 && frameHeight > 0 && referenceKnown) {
+        // device units -> 0.01 mm -> pixels at kMetafileDpi, the frame's corner at 0,0
+        const double toPixels = kMetafileDpi / 2540.0;
+        deviceToImage = QTransform(100.0 / devicePerMm.width() * toPixels, 0, 0,
+                                   100.0 / devicePerMm.height() * toPixels,
+                                   -s32(bytes, 24) * toPixels, -s32(bytes, 28) * toPixels);
+    } else {
+        const double sx = boundsWidth > 0 ? size.width() / double(boundsWidth) : 1;
+        const double sy = boundsHeight > 0 ? size.height() / double(boundsHeight) : 1;
+        deviceToImage = QTransform(sx, 0, 0, sy, -s32(bytes, 8) * sx, -s32(bytes, 12) * sy);
     }
-    return drawSvg(QByteArray(svgText, qsizetype(svgLength)), size, viewBox, error);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        fail(error, "Not enough memory to draw the metafile.");
+        return std::nullopt;
+    }
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    emf::Player(painter, deviceToImage, devicePerMm, QSizeF(size), int(u16(bytes, 56))).play(bytes);
+    painter.end();
+    return image;
 }
 
 } // namespace zarvi::picture

@@ -2,9 +2,9 @@
 // Drawing Windows metafiles (.wmf) and enhanced metafiles (.emf) at their natural size.
 //
 // WMF is drawn by libwmf's gd device, which draws like GDI (exact colours, no smoothing);
-// EMF is converted to SVG by libemf2svg and drawn with QtSvg. Before either library sees a
-// file, its header and the chain of record sizes are checked here, so a truncated or damaged
-// file is refused with a reason instead of being half-read.
+// EMF is played record by record onto a QPainter (emf_player.h). Before either sees a file,
+// its header and the chain of record sizes are checked here, so a truncated or damaged file
+// is refused with a reason instead of being half-read.
 
 #include <QByteArray>
 #include <QImage>

@@ -2,7 +2,7 @@
 // The picture loader behind the image viewer: bitmaps (.bmp, .dib), GIF, JPEG, icons and
 // cursors (.ico, .cur), and metafiles (.wmf, .emf) drawn at their natural size.
 //
-// Metafiles are drawn with QtSvg, which needs a QGuiApplication for any text they hold.
+// Text in enhanced metafiles needs a QGuiApplication (fonts); without one it is left out.
 
 #include <QImage>
 #include <QString>

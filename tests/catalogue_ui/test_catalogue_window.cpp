@@ -1,7 +1,9 @@
 // Listing, moving through the list, the folder box and the recent folders, through the main
 // window as the user meets them.
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 
 #include "app/imagebutton.h"
 #include "app/messages.h"
+#include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "tests/app/apptesting.h"
 #include "tests/catalogue/tree.h"
@@ -180,6 +183,19 @@ private Q_SLOTS:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
     }
 
+    void aPathArrivingDuringAListingOpensAfterIt() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"a/1.wav", "b/2.wav"});
+        // Queued as the listing of a starts (a hand-over, say): it is delivered while the
+        // listing lets pending events run, and must wait for the listing to end.
+        QMetaObject::invokeMethod(
+            w.get(), [this, &dir] { w->NewFileOrFolder(dir.path() + "/b"); }, Qt::QueuedConnection);
+        w->NewFileOrFolder(dir.path() + "/a");
+        QTRY_COMPARE(w->context()->CurrentFolder(), dir.path() + "/b");
+        QCOMPARE(storedRecent().mid(0, 2), QStringList({dir.path() + "/b", dir.path() + "/a"}));
+        QCOMPARE(w->context()->CurrentFile(), dir.path() + "/b/2.wav");
+    }
+
     void nextAndPreviousWithAndWithoutWrapAround() {
         QTemporaryDir dir;
         list(folderOf(dir, 3));
@@ -346,6 +362,27 @@ private Q_SLOTS:
         QCOMPARE(settings::read("Recent File List", "1"), expected.at(4));
     }
 
+    // A very long path keeps the File menu narrow; the item still opens the whole path.
+    void longRecentFolderCaption() {
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        while (folder.size() < 1027)
+            folder += u'/' + QString(qMin<qsizetype>(200, 1027 - folder.size() - 1), u'd');
+        QCOMPARE(folder.size(), 1027);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(folderOf(dir, 1, "short/") + "/f00.wav", folder + "/x.wav"));
+        settings::write("Recent File List", "1", folder);
+        list(dir.path() + "/short"); // the menu is built again, the long path second
+        QAction* item = menuItems(*w, "mnuFile", "MRUfolder").at(1);
+        QVERIFY(item->text().size() < 80);
+        QVERIFY(item->text().startsWith("&2 " + folder.left(20)));
+        QVERIFY(item->text().endsWith(folder.right(20)));
+        QVERIFY(named(*w).mnuFile->sizeHint().width() < 800);
+        item->trigger();
+        QCOMPARE(w->context()->CurrentFolder(), folder);
+        QCOMPARE(w->context()->CurrentFile(), folder + "/x.wav");
+    }
+
     void emptyStoreShowsNoRecentItems() {
         QVERIFY(!menuItems(*w, "mnuFile", "MRUfolder").at(0)->isVisible());
         QVERIFY(!named(*w).mnulinea->isVisible());
@@ -371,9 +408,16 @@ private Q_SLOTS:
     }
 
     void folderBoxDropDown() {
-        dropDownFolderBox(*w); // nothing listed yet: the mount points, the root first
-        QVERIFY(named(*w).cmbFolder->count() >= 1);
-        QCOMPARE(named(*w).cmbFolder->itemText(0), QString("/"));
+        // Nothing listed yet: the mount points, the root first. Closing the list with Esc
+        // leaves the box as empty as before, since nothing is listed.
+        QComboBox* box = named(*w).cmbFolder;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QTRY_VERIFY(box->view()->isVisible());
+        QVERIFY(box->count() >= 1);
+        QCOMPARE(box->itemText(0), QString("/"));
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentText(), QString());
 
         QTemporaryDir dir;
         makeTree(dir.path(), {"a.wav", "zeta/x.wav", "CDS/", "Alpha/deeper/y.wav", "beta/n.txt"});
@@ -390,43 +434,95 @@ private Q_SLOTS:
         QCOMPARE(named(*w).cmbFolder->count(), 5);
     }
 
-    void typedAndDroppedPaths() {
+    // Keys as the platform delivers them: to the window, which hands them to the control with
+    // the focus (the folder box, not its line edit).
+    void typeIntoWindow(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(w->windowHandle(), c.toLatin1());
+    }
+    void replaceFolderBoxText(const QString& text) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoWindow(text);
+    }
+    QString deviceMode() {
+        QString mode;
+        zarvi::mci::send("status dede mode", &mode, 128);
+        return mode;
+    }
+
+    void typedAndPastedPathsOpenAfterThePause() {
         QTemporaryDir dir;
-        makeTree(dir.path(), {"sub/s.wav", "file.wav"});
-        QLineEdit* edit = named(*w).cmbFolder->lineEdit();
-        edit->setText(dir.path() + "/file.wa"); // a file is not opened
-        QTest::keyClick(edit, 'v');
-        QCOMPARE(edit->text(), dir.path() + "/file.wav");
-        QVERIFY(w->context()->CurrentFolder().isEmpty());
+        makeTree(dir.path(), {"sub/s.wav", "subway/w.wav", "other/o.wav", "file.wav"});
+        QFile playable(dir.path() + "/a.wav");
+        QVERIFY(playable.open(QIODevice::WriteOnly));
+        playable.write(silentWave());
+        playable.close();
+        list(dir.path());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        named(*w).cmbFolder->setFocus();
+        QTRY_VERIFY(named(*w).cmbFolder->hasFocus());
+        dropDownFolderBox(*w); // the sub-folders are items now: typing a prefix stays a prefix
 
-        // Typing navigates once it pauses on a text that names a folder; the folders named by
-        // the text on the way there are not listed.
-        const QString recentBefore = settings::read("Recent File List", "1");
-        edit->setText(dir.path());
-        edit->end(false);
-        QTest::keyClicks(edit, "/sub");
-        QCOMPARE(edit->text(), dir.path() + "/sub");
-        QVERIFY(w->context()->CurrentFolder().isEmpty());
-        QTRY_COMPARE(w->context()->CurrentFolder(), dir.path() + "/sub");
-        QCOMPARE(edit->text(), dir.path() + "/sub"); // typing goes on after it
-        QCOMPARE(settings::read("Recent File List", "2"), recentBefore);
-
-        // Enter opens the typed folder at once.
-        edit->setText(dir.path());
-        QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(w->context()->CurrentFolder(), dir.path());
-
-        // A drop fills the box; nothing is listed until a click or key release.
-        dropOnFolderBox(*w, dir.path() + "/sub");
+        // The folders named by the text on the way are not listed; the pause opens the last.
+        replaceFolderBoxText(dir.path() + "/sub");
         QCOMPARE(named(*w).cmbFolder->currentText(), dir.path() + "/sub");
         QCOMPARE(w->context()->CurrentFolder(), dir.path());
-        QTest::keyRelease(edit, Qt::Key_Return);
+        QTRY_COMPARE(w->context()->CurrentFolder(), dir.path() + "/sub");
+        QCOMPARE(w->context()->CurrentFile(), dir.path() + "/sub/s.wav");
+        QCOMPARE(named(*w).cmbFolder->currentText(), dir.path() + "/sub");
+
+        // A folder typed before opens again once another one is listed.
+        w->NewFileOrFolder(dir.path() + "/other");
+        replaceFolderBoxText(dir.path() + "/sub");
+        QTRY_COMPARE(w->context()->CurrentFolder(), dir.path() + "/sub");
+
+        // A pasted path opens the same way.
+        QApplication::clipboard()->setText(dir.path() + "/other");
+        QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(named(*w).cmbFolder->currentText(), dir.path() + "/other");
+        QTRY_COMPARE(w->context()->CurrentFolder(), dir.path() + "/other");
+
+        // Neither a file's path nor the start of a folder's name is opened (nor completed to
+        // a folder's name), however long the pause.
+        for (const QString& typed : {dir.path() + "/file.wav", dir.path() + "/oth"}) {
+            replaceFolderBoxText(typed);
+            QTest::qWait(1000);
+            QCOMPARE(named(*w).cmbFolder->currentText(), typed);
+            QCOMPARE(w->context()->CurrentFolder(), dir.path() + "/other");
+        }
+
+        // Enter opens a typed folder at once, and plays when the text is the folder listed.
+        replaceFolderBoxText(dir.path());
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QCOMPARE(w->context()->CurrentFolder(), dir.path());
+        QCOMPARE(w->context()->CurrentFile(), dir.path() + "/a.wav");
+        QVERIFY(deviceMode() != "playing");
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QCOMPARE(w->context()->CurrentFolder(), dir.path());
+        QCOMPARE(deviceMode(), QString("playing"));
+    }
+
+    void droppedPathOpensAtAKey() {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"sub/s.wav", "file.wav"});
+        list(dir.path());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        named(*w).cmbFolder->setFocus();
+        QTRY_VERIFY(named(*w).cmbFolder->hasFocus());
+        // A drop fills the box; nothing is listed until a key or a click.
+        dropOnFolderBox(*w, dir.path() + "/sub");
+        QCOMPARE(named(*w).cmbFolder->currentText(), dir.path() + "/sub");
+        QTest::qWait(1000);
+        QCOMPARE(w->context()->CurrentFolder(), dir.path());
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
         QCOMPARE(w->context()->CurrentFolder(), dir.path() + "/sub");
         QCOMPARE(w->context()->CurrentFile(), dir.path() + "/sub/s.wav");
 
-        w->context()->setCurrentFolder({});
-        QTest::keyRelease(edit, Qt::Key_Return); // the same folder again does nothing
-        QVERIFY(w->context()->CurrentFolder().isEmpty());
+        // A key that edits nothing opens a dropped path after the pause too.
+        dropOnFolderBox(*w, dir.path());
+        QTest::keyClick(w->windowHandle(), Qt::Key_End);
+        QTRY_COMPARE(w->context()->CurrentFolder(), dir.path());
     }
 };
 

@@ -390,9 +390,10 @@ private Q_SLOTS:
                                          mci::errorString(mci::err::kInvalidDeviceName));
         QCOMPARE(named(*w).lblSize->text(), QStringLiteral("2.0Kb"));
 
-        // a file gone since the listing shows no size, rather than the last file's
-        QVERIFY(QFile::remove(bad + "/broken.wav"));
-        w->context()->setCurrentIndex(1);
+        // a file gone since the listing shows no size, rather than the last file's (a
+        // picture: a device that fails to open clears the labels anyway)
+        QVERIFY(QFile::remove(bad + "/broken.bmp"));
+        w->context()->setCurrentIndex(0);
         w->Suona();
         QCOMPARE(named(*w).lblSize->text(), QString());
         QCOMPARE(named(*w).lblSize->toolTip(), QString());

@@ -1,4 +1,4 @@
-// The command-string parser, the extension map and the small file readers, without GStreamer.
+// The command-string parser, the extension map and the play-list reader, without GStreamer.
 
 #include <QTest>
 
@@ -24,7 +24,6 @@ private Q_SLOTS:
     void openArguments();
     void extensionMap_data();
     void extensionMap();
-    void midiTempo();
     void playlist();
     void errorTexts();
     void sysinfoAndReplyCutting();
@@ -44,6 +43,8 @@ void ParserTest::accepted_data() {
                                     << Item::TimeFormatMilliseconds << false;
     QTest::newRow("set samples") << "set dede time format samples" << Verb::Set << "dede"
                                  << Item::TimeFormatSamples << false;
+    QTest::newRow("set bytes") << "set dede time format bytes" << Verb::Set << "dede"
+                               << Item::TimeFormatBytes << false;
     QTest::newRow("status time format")
         << "status dede time format" << Verb::Status << "dede" << Item::TimeFormat << false;
     QTest::newRow("notify before item")
@@ -166,15 +167,6 @@ void ParserTest::extensionMap() {
     const auto t = deviceTypeForPath(path.toStdString());
     QCOMPARE(t ? QString::fromUtf8(deviceTypeName(*t).data()) : QString(), type);
     if (t) QCOMPARE(deviceTypeByName(type.toUpper().toStdString()), t);
-}
-
-void ParserTest::midiTempo() {
-    const std::string header("MThd\0\0\0\6\0\0\0\1\1\xE0", 14);
-    QCOMPARE(zarvi::mci::midiTempo(header + std::string("MTrk\0\0\0\4\0\xFF\x2F\0", 12)), 120);
-    QCOMPARE(
-        zarvi::mci::midiTempo(header + std::string("MTrk\0\0\0\x0B\0\xFF\x51\x03\x06\x1A\x80", 15)),
-        150); // 400000 microseconds a beat
-    QCOMPARE(zarvi::mci::midiTempo("RIFF...."), 0);
 }
 
 void ParserTest::playlist() {

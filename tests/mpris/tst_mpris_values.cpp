@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include "platform/mpris/mpris_values.h"
+#include "platform/shell/local_name.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zarvi::mpris;
 
@@ -19,6 +22,9 @@ private Q_SLOTS:
         QDir().mkpath(dir_.filePath("my music"));
         QFile f(dir_.filePath("my music/a b.wav"));
         QVERIFY(f.open(QIODevice::WriteOnly));
+        // A Latin-1 name: its byte 0xE9 is no UTF-8.
+        const QByteArray latin1 = QFile::encodeName(dir_.path()) + "/caf\xe9.wav";
+        QVERIFY(::close(::open(latin1.constData(), O_CREAT | O_WRONLY, 0600)) == 0);
     }
 
     void onlyExistingLocalPathsOpen_data() {
@@ -31,6 +37,12 @@ private Q_SLOTS:
         QTest::newRow("folder") << QUrl::fromLocalFile(folder).toString() << folder;
         QTest::newRow("localhost")
             << "file://localhost" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) << file;
+        const QString latin1 =
+            zarvi::shell::decodeLocalName(QFile::encodeName(dir_.path()) + "/caf\xe9.wav");
+        QTest::newRow("Latin-1 name")
+            << "file://" + QString::fromLatin1(QUrl::toPercentEncoding(dir_.path(), "/")) +
+                   "/caf%E9.wav"
+            << latin1;
         QTest::newRow("missing") << QUrl::fromLocalFile(dir_.filePath("gone.wav")).toString()
                                  << QString();
         QTest::newRow("other host")
@@ -103,6 +115,12 @@ private Q_SLOTS:
         // Compared, as the service does to announce only what changed.
         QCOMPARE(metadata(Track{"/music/my song #1.wav", false, 1500}, 7), wave);
         QVERIFY(metadata(Track{"/music/my song #1.wav", false, 1500}, 8) != wave);
+
+        const QString latin1 = zarvi::shell::decodeLocalName("/music/caf\xe9.wav");
+        const QVariantMap kept = metadata(Track{latin1, false, 0}, 3);
+        QCOMPARE(kept.value("xesam:url").toString(), QStringLiteral("file:///music/caf%E9.wav"));
+        QCOMPARE(kept.value("xesam:title").toString(), QStringLiteral("caf\u00e9.wav"));
+        QVERIFY(!kept.contains("mpris:length"));
 
         const QVariantMap image = metadata(Track{"/pics/a.bmp", true, 0}, 2);
         QCOMPARE(image.value("mpris:artUrl").toString(), QStringLiteral("file:///pics/a.bmp"));

@@ -75,26 +75,29 @@ inline QByteArray wmf(QSize size, QRect fill, quint32 colour, int unitsPerInch =
     return out;
 }
 
-// EMF whose frame is `size` pixels at 96 DPI; draws `fill` over a white background.
-inline QByteArray emf(QSize size, QRect fill, quint32 colour) {
-    QByteArray records;
+// EMF records, each a type, its length and 32-bit fields (or raw bytes after the type).
+struct EmfRecords {
+    QByteArray bytes;
     int count = 0;
-    auto record = [&](int type, std::initializer_list<qint64> params) {
-        put32(records, type);
-        put32(records, 8 + 4 * qint64(params.size()));
+    void add(int type, std::initializer_list<qint64> params) {
+        put32(bytes, type);
+        put32(bytes, 8 + 4 * qint64(params.size()));
         for (qint64 p : params)
-            put32(records, p);
+            put32(bytes, p);
         ++count;
-    };
-    record(37, {0x80000008});                       // SELECTOBJECT stock NULL_PEN
-    record(39, {1, 0, colorRef(255, 255, 255), 0}); // CREATEBRUSHINDIRECT 1 solid white
-    record(37, {1});
-    record(43, {0, 0, size.width(), size.height()}); // RECTANGLE
-    record(39, {2, 0, colour, 0});
-    record(37, {2});
-    record(43, {fill.left(), fill.top(), fill.right() + 1, fill.bottom() + 1});
-    record(14, {0, 16, 20}); // EOF
+    }
+    void addRaw(int type, const QByteArray& payload) {
+        put32(bytes, type);
+        put32(bytes, 8 + payload.size());
+        bytes += payload;
+        ++count;
+    }
+};
 
+// An EMF file whose frame is `size` pixels at 96 DPI (one device unit a pixel) holding
+// `records`, the closing record added.
+inline QByteArray emfFile(QSize size, EmfRecords records, int handles = 3) {
+    records.add(14, {0, 16, 20}); // EOF
     const int headerSize = 88;
     QByteArray out;
     put32(out, 1);
@@ -110,9 +113,9 @@ inline QByteArray emf(QSize size, QRect fill, quint32 colour) {
     put32(out, qRound(size.height() * 2540.0 / 96));
     put32(out, 0x464D4520);
     put32(out, 0x10000);
-    put32(out, headerSize + records.size());
-    put32(out, count + 1);
-    put16(out, 3); // handles
+    put32(out, headerSize + records.bytes.size());
+    put32(out, records.count + 1);
+    put16(out, handles);
     put16(out, 0);
     put32(out, 0); // description
     put32(out, 0);
@@ -121,8 +124,21 @@ inline QByteArray emf(QSize size, QRect fill, quint32 colour) {
     put32(out, 1080);
     put32(out, 508); // and millimetres
     put32(out, 286);
-    out += records;
+    out += records.bytes;
     return out;
+}
+
+// EMF whose frame is `size` pixels at 96 DPI; draws `fill` over a white background.
+inline QByteArray emf(QSize size, QRect fill, quint32 colour) {
+    EmfRecords r;
+    r.add(37, {0x80000008});                       // SELECTOBJECT stock NULL_PEN
+    r.add(39, {1, 0, colorRef(255, 255, 255), 0}); // CREATEBRUSHINDIRECT 1 solid white
+    r.add(37, {1});
+    r.add(43, {0, 0, size.width(), size.height()}); // RECTANGLE
+    r.add(39, {2, 0, colour, 0});
+    r.add(37, {2});
+    r.add(43, {fill.left(), fill.top(), fill.right() + 1, fill.bottom() + 1});
+    return emfFile(size, r);
 }
 
 } // namespace fixtures

@@ -14,5 +14,17 @@ int main(int argc, char** argv) {
         TestFileFacts test;
         status |= QTest::qExec(&test, argc, argv);
     }
+    {
+        TestFileOps test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestTrash test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestLocalName test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
     return status;
 }

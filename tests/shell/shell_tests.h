@@ -22,3 +22,36 @@ private Q_SLOTS:
     void displayNames();
     void errorTexts();
 };
+
+class TestFileOps : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void copyKeepsBytesModeAndTime();
+    void refusalsAndReplacing_data();
+    void refusalsAndReplacing();
+    void moveWithinOneFileSystemIsOneRename();
+    void moveAcrossFileSystems();
+    void failuresLeaveSourceWhole_data();
+    void failuresLeaveSourceWhole();
+    void killedMidMoveLeavesSourceWhole();
+    void renames();
+};
+
+class TestTrash : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void infoPathEncoding_data();
+    void infoPathEncoding();
+    void homeTrashEntryAndRestore();
+    void otherFileSystemUsesItsOwnTrash_data();
+    void otherFileSystemUsesItsOwnTrash();
+    void readOnlyFileSystemRefuses();
+};
+
+class TestLocalName : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripsEveryName_data();
+    void roundTripsEveryName();
+    void fileOperationsKeepTheBytes();
+};
