@@ -1,7 +1,8 @@
 // Damaged media of every kind through zarvi-mci: each mutant of the generated fixtures is
 // opened, asked about, played for a moment and closed in a zarvi-mci of its own, which must
 // exit 0 within a bound: no crash, no hang. ZARVI_CORPUS_SEED replays another corpus;
-// failing files are kept in tests/corpus-failures of the build folder.
+// ZARVI_CORPUS_MEDIA names a folder of more originals (real media, for local runs); failing
+// files are kept in tests/corpus-failures of the build folder.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,7 +24,8 @@ constexpr int kBoundMs = 30000;     // a run that takes longer hangs
 
 struct Case {
     QString path;
-    QString origin; // the fixture and the mutation, for the report
+    QString origin;        // the fixture and the mutation, for the report
+    bool mustOpen = false; // an intact media file: a corpus that opens nothing tests nothing
 };
 
 QStringList commandsFor(const QString& path) {
@@ -64,9 +66,14 @@ void TstMciCorpus::damagedMediaNeitherCrashNorHang() {
     picture.fill(Qt::darkCyan);
     QVERIFY(picture.save(QDir(base).filePath("picture.bmp"), "BMP"));
 
-    const QStringList originals{"tone.wav", "mono8.wav", "tone.aiff", "tone.aifc",  "tone.au",
-                                "tone.mp3", "tone.mp2",  "song.mid",  "song.rmi",   "clip.avi",
-                                "clip.mov", "clip.mpg",  "list.m3u",  "picture.bmp"};
+    QStringList originals{"tone.wav", "mono8.wav", "tone.aiff", "tone.aifc",  "tone.au",
+                          "tone.mp3", "tone.mp2",  "song.mid",  "song.rmi",   "clip.avi",
+                          "clip.mov", "clip.mpg",  "list.m3u",  "picture.bmp"};
+    if (qEnvironmentVariableIsSet("ZARVI_CORPUS_MEDIA")) {
+        const QDir media(qEnvironmentVariable("ZARVI_CORPUS_MEDIA"));
+        for (const QFileInfo& f : media.entryInfoList(QDir::Files, QDir::Name))
+            originals << f.absoluteFilePath();
+    }
     const QStringList extensions{"wav", "aif", "au",  "mp3", "mid", "rmi",
                                  "avi", "mov", "mpg", "m3u", "bmp"};
     const quint32 seed = qEnvironmentVariableIsSet("ZARVI_CORPUS_SEED")
@@ -81,7 +88,7 @@ void TstMciCorpus::damagedMediaNeitherCrashNorHang() {
         QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(name));
         const QByteArray bytes = in.readAll();
         const QString extension = QFileInfo(name).suffix();
-        cases << Case{in.fileName(), name};
+        cases << Case{in.fileName(), name, extension != "bmp"};
         for (int i = 0; i < kMutantsPerFile; ++i) {
             const corpus::Mutant m = corpus::mutate(bytes, extension, i, rng, extensions);
             const QString path =
@@ -113,7 +120,7 @@ void TstMciCorpus::damagedMediaNeitherCrashNorHang() {
     // A pool of zarvi-mci runs; each finished or timed-out run is judged.
     QStringList failures;
     qsizetype next = 0;
-    int running = 0;
+    int running = 0, opened = 0;
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
@@ -133,14 +140,21 @@ void TstMciCorpus::damagedMediaNeitherCrashNorHang() {
                 [&, p, c, bound](int code, QProcess::ExitStatus status) {
                     const bool hung = !bound->isActive();
                     bound->stop();
-                    if (!hung && (status != QProcess::NormalExit || code != 0))
+                    const QByteArray output = p->readAll();
+                    const bool opens = output.startsWith("0\t"); // the reply to the open
+                    opened += opens;
+                    const bool failed = hung || status != QProcess::NormalExit || code != 0;
+                    if (failed && !hung)
                         failures << QStringLiteral("%1 (%2): %3 %4; output ends: %5")
                                         .arg(c.origin, c.path,
                                              status == QProcess::NormalExit ? "exit code"
                                                                             : "crashed, signal",
                                              QString::number(code),
-                                             QString::fromUtf8(p->readAll().right(400)));
-                    if (hung || status != QProcess::NormalExit || code != 0) {
+                                             QString::fromUtf8(output.right(400)));
+                    else if (c.mustOpen && !opens)
+                        failures << c.origin + ": the intact file does not open: " +
+                                        QString::fromUtf8(output.left(200));
+                    if (failed) {
                         const QString keep =
                             qEnvironmentVariable("ZARVI_BUILD_DIR") + "/tests/corpus-failures";
                         QDir().mkpath(keep);
@@ -166,8 +180,8 @@ void TstMciCorpus::damagedMediaNeitherCrashNorHang() {
     };
     startMore();
     if (running > 0) loop.exec();
-    qInfo("%lld files (seed %u) through zarvi-mci in %.1f s, %d at a time", cases.size(), seed,
-          clock.elapsed() / 1000.0, jobs);
+    qInfo("%lld files (seed %u, %d opened) through zarvi-mci in %.1f s, %d at a time", cases.size(),
+          seed, opened, clock.elapsed() / 1000.0, jobs);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
 }
 
