@@ -16,6 +16,7 @@
 
 #include "tests/mci/corpus_mutator.h"
 #include "tests/mci/fixtures.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,6 +111,16 @@ void TstMciCorpus::damagedMediaNeitherCrashNorHang() {
                    ".wav\n");
         cases << Case{hostile, "hostile.m3u"};
     }
+    // A named pipe, by name and behind a play list's URI: opening it must not block.
+    const QString pipe = QDir(corpusDir).filePath("pipe.wav");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString pipeList = QDir(corpusDir).filePath("pipe.m3u");
+    {
+        QFile list(pipeList);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("file://" + pipe.toUtf8() + "\n" + pipe.toUtf8() + "\n");
+    }
+    cases << Case{pipe, "named pipe"} << Case{pipeList, "play list of a named pipe"};
 
     const QString tool = qEnvironmentVariable("ZARVI_BUILD_DIR") + "/zarvi-mci";
     QVERIFY2(QFileInfo(tool).isExecutable(), qPrintable(tool));
