@@ -22,5 +22,7 @@ void installTools(Form1& form);
 bool OpenWithDialog(const QString& path, QWidget* owner);
 // "&Preferences..." of the View menu: the preferences dialog (app/form1_prefs.cpp).
 void installPreferences(Form1& form);
+// The about box ("&About...", "about") and the web page ("&Zarvi Web Page...", "web").
+void installAbout(Form1& form);
 
 } // namespace zarvi

@@ -5,12 +5,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/coolbar.h"
 #include "app/features.h"
 #include "app/messages.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi {
 
@@ -40,6 +42,7 @@ void Form1::installFeatures() {
     installFileOperations(*this);
     installTools(*this);
     installPreferences(*this);
+    installAbout(*this);
 }
 
 Form1::~Form1() {
@@ -68,17 +71,29 @@ void Form1::dropEvent(QDropEvent* e) {
     e->acceptProposedAction();
     raise();
     activateWindow();
-    NewFileOrFolder(urls.first().toLocalFile());
+    // The URL's escapes are the name's bytes, which need not be UTF-8.
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+    NewFileOrFolder(shell::decodeLocalName(path));
 }
 
-void Form1::takeHandOver() {
-    // A second start wrote its path before it woke us.
+void Form1::takeHandOver(const QString& commandLine) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    const QString path = settings::read("Options", "Open");
-    NewFileOrFolder(path);
-    settings::remove("Options", "Open");
+    if (commandLine.isEmpty()) return;
+    pendingHandOvers_.append(commandLine);
+    openHandOvers();
+}
+
+void Form1::openHandOvers() {
+    // Never before start-up is done, nor inside a procedure that yields or under a box: either
+    // would replace CurrentFolder under the procedure that is filling it. Each one waits at
+    // the head of the queue, so they open in the order they came.
+    while (initialised_ && !unloaded_ && !pendingHandOvers_.isEmpty()) {
+        if (deferWhileYielding([this] { openHandOvers(); })) return;
+        NewFileOrFolder(pendingHandOvers_.takeFirst());
+    }
 }
 
 } // namespace zarvi

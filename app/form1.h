@@ -50,8 +50,9 @@ public:
     void Form_Unload();
     // The shutdown writes happen once, whichever way the program ends.
     bool hasUnloaded() const { return unloaded_; }
-    // the second instance's hand-over (reads "Open", opens it, removes it)
-    void takeHandOver();
+    // A second start's hand-over: raises the window and opens `commandLine` (when not empty)
+    // once start-up and any procedure that yields are over; several open in their order.
+    void takeHandOver(const QString& commandLine);
 
     // ---- commands (form1_commands.cpp) ----
     void Abilita(bool enable); // the commands that need a current file
@@ -232,6 +233,8 @@ private:
     bool initialised_ = false;
     int yielding_ = 0;          // depth of yieldToEvents
     quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
+    void openHandOvers();
+    QStringList pendingHandOvers_; // hand-overs not opened yet, oldest first
     QHash<QString, QAction*> toolbar1Buttons_;
     QHash<QString, QAction*> toolbar2Buttons_;
 };

@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "platform/settings/settings.h"
+#include "playback/playback_text.h"
 
 namespace zarvi {
 namespace {
@@ -41,7 +42,9 @@ void drawDivider(QPainter& p, const QWidget* label) {
 
 void Form1::layoutPanels() {
     // Picture1: previous button, files slider, next button, counter flush right.
-    const int numWidth = lblNum->fontMetrics().horizontalAdvance("00000/00000") + 4;
+    const int numWidth = lblNum->fontMetrics().horizontalAdvance(
+                             playback::counterWidthSample(int(FileList().size()))) +
+                         4;
     lblNum->setGeometry(Picture1->width() - numWidth, 0, numWidth, Picture1->height());
     ImgPrevious->move(0, (Picture1->height() - ImgPrevious->height()) / 2);
     ImgNext->move(lblNum->x() - ImgNext->width(), (Picture1->height() - ImgNext->height()) / 2);

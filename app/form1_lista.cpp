@@ -17,6 +17,7 @@
 #include "catalogue/imagelist2.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/local_name.h"
 #include "platform/shell/mounts.h"
 
 namespace zarvi {
@@ -82,8 +83,9 @@ void Form1::Lista() {
     LastChosenFolder = cmbFolder->currentText();
     cmbFolder->setToolTip(shell::typeName(CurrentFolder()));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
-    setWindowTitle(QStringLiteral("Zarvi - ") +
-                   (fullPathFolder ? asChosen : shell::displayName(CurrentFolder())));
+    setWindowTitle(
+        QStringLiteral("Zarvi - ") +
+        shell::readableName(fullPathFolder ? asChosen : shell::displayName(CurrentFolder())));
     // Yields so that the steps above are drawn before the scan. Input waits, so no command
     // runs inside a listing; a path that arrives meanwhile (a hand-over, a typing pause) is
     // opened after it (NewFileOrFolder defers itself), and the end of the last play moves
@@ -129,6 +131,7 @@ void Form1::Lista() {
         ResetAll();
         lblFormat->setText(QStringLiteral("no files"));
     }
+    layoutPanels(); // the counter's width follows the number of files
     Abilita(!listIsEmpty());
 }
 

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -11,6 +10,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <cerrno>
+#include <cstdio>
 
 #include "app/coolbar.h"
 #include "app/errhandler.h"
@@ -22,6 +22,7 @@
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/local_name.h"
 #include "platform/sound/sound.h"
 #include <sys/stat.h>
 
@@ -108,8 +109,11 @@ void Form1::Inizializzazione() {
         if (settings::readBool("Options", "AlwaysOnTop", false)) mnuAlwaysOnTop_Click();
         MRUAggiornaMenu();
         setAcceptDrops(true);
-        initialised_ = true;
     });
+    // A failed step leaves the window usable, and hand-overs that came while starting up are
+    // opened after the command line's path.
+    initialised_ = true;
+    if (!pendingHandOvers_.isEmpty()) QTimer::singleShot(0, this, [this] { openHandOvers(); });
 }
 
 void Form1::NewFileOrFolder(const QString& Comando) {
@@ -118,19 +122,25 @@ void Form1::NewFileOrFolder(const QString& Comando) {
     // opened once that is over, never inside it.
     if (deferWhileYielding([this, Comando] { NewFileOrFolder(Comando); })) return;
     const QString path = withoutQuotes(Comando);
+    // For the tests that run the program whole: every path that comes in, in its order.
+    static const bool trace = qEnvironmentVariableIsSet("ZARVI_TRACE_OPEN");
+    if (trace) {
+        std::printf("open %s\n", shell::encodeLocalName(path).constData());
+        std::fflush(stdout);
+    }
     auto cannotOpen = [this, &path](const QString& why) {
         warn(this, "Cannot open " + path + "\r\n\r\n" + why);
     };
     try {
         struct stat st {};
         QString target = path;
-        if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
+        if (::stat(shell::encodeLocalName(target).constData(), &st) != 0) {
             const int err = errno;
             // A folder typed with stray blanks around it still opens; a real name that has
             // blanks at its ends is taken as it is.
             const QString trimmed = path.trimmed();
             struct stat st2 {};
-            if (trimmed == path || ::stat(QFile::encodeName(trimmed).constData(), &st2) != 0 ||
+            if (trimmed == path || ::stat(shell::encodeLocalName(trimmed).constData(), &st2) != 0 ||
                 !S_ISDIR(st2.st_mode)) {
                 cannotOpen(shell::errnoText(err));
                 return;

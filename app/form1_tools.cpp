@@ -1,7 +1,6 @@
 // The Tools menu and the folder commands: Send To, open with the associated program, the Open
 // With chooser, show and explore the folder, find files, and the volume control.
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -10,6 +9,7 @@
 #include "app/messages.h"
 #include "fileops/openwithdialog.h"
 #include "fileops/sendto.h"
+#include "platform/shell/file_facts.h"
 #include "platform/shell/file_manager.h"
 #include "platform/shell/helper_programs.h"
 #include "platform/shell/launch.h"
@@ -88,8 +88,9 @@ public:
             auto* item = new QAction(mnuS_);
             item->setObjectName("mnuSt");
             if (menu.captions.at(i) == "-") {
+                // A separator item between the two groups; a caption would be drawn beside its
+                // line.
                 item->setSeparator(true);
-                item->setText("-");
             } else {
                 item->setText(menuText(menu.captions.at(i)));
                 connect(item, &QAction::triggered, this, [this, i] { mnuSt_Click(i); });
@@ -154,7 +155,7 @@ public:
         if (context_.CurrentFolder().isEmpty()) return;
         // Exploring shows the folder with the current file selected, where there is one.
         const QString& file = context_.CurrentFile();
-        if (!file.isEmpty() && QFileInfo::exists(file))
+        if (!file.isEmpty() && shell::fileFacts(file).exists)
             shell::showItem(file);
         else
             shell::showFolder(context_.CurrentFolder());
@@ -199,7 +200,8 @@ bool OpenWithDialog(const QString& path, QWidget* owner) {
             warn(owner, "Cannot open " + file + ".");
     };
     if (shell::portalOpenWith(file, ownChooser)) return true;
-    if (!QFileInfo(file).isFile()) {
+    const shell::FileFacts facts = shell::fileFacts(file); // by the name's own bytes
+    if (!facts.exists || facts.isDir) {
         warn(owner, "Cannot run 'Open with...' dialog box.");
         return false;
     }

@@ -1,7 +1,6 @@
 // Transport: play, pause/resume and stop of the open device, the end of a stream, and the
 // three play modes kept equal between their menu marks and their toolbar buttons.
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -11,6 +10,7 @@
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/file_facts.h"
 #include "platform/sound/sound.h"
 #include "playback/playback_text.h"
 
@@ -20,9 +20,9 @@ using Transport = BrowsingContext::Transport;
 
 // The smart-loop rule for the current file, with the settings and the size read now.
 bool Form1::smartLoopNow() const {
-    const QFileInfo info(CurrentFile());
+    const shell::FileFacts facts = shell::fileFacts(CurrentFile());
     std::optional<qint64> size;
-    if (info.exists()) size = info.size();
+    if (facts.exists) size = facts.size;
     return playback::smartLoopApplies(
         CurrentFile(), isPressed(QStringLiteral("loop")),
         settings::readNumber(QStringLiteral("Options"), QStringLiteral("SmartLoop"), 1), size);

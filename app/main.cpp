@@ -2,19 +2,19 @@
 // running Zarvi when there is one, otherwise shows the main window.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
+#include <climits>
 #include <cstdio>
 #include <memory>
 
 #include "app/eventhook.h"
 #include "app/form1.h"
 #include "app/quotedpath.h"
+#include "app/session_end.h"
 #include "platform/instance/instance.h"
-#include <sys/socket.h>
+#include "platform/shell/local_name.h"
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -32,24 +32,22 @@ const char* kUsage =
     "  --help      show this text\n"
     "  --version   show the version\n";
 
-// The command line is the whole text after the program's name. A relative path is made
-// absolute here, since a running Zarvi that receives it has another working folder.
+// The command line is the whole text after the program's name, with the bytes of every name
+// kept (see local_name.h). A relative path is made absolute here, since a running Zarvi that
+// receives it has another working folder.
 QString commandLine(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i)
-        words << QString::fromLocal8Bit(argv[i]);
+        words << zarvi::shell::decodeLocalName(argv[i]);
     QString line = words.join(' ');
     const QString bare = zarvi::withoutQuotes(line);
-    if (!bare.isEmpty() && QDir::isRelativePath(bare) && QFileInfo::exists(bare))
-        line = QFileInfo(bare).absoluteFilePath();
+    struct stat st {};
+    char cwd[PATH_MAX];
+    if (!bare.isEmpty() && QDir::isRelativePath(bare) &&
+        ::stat(zarvi::shell::encodeLocalName(bare).constData(), &st) == 0 &&
+        ::getcwd(cwd, sizeof cwd))
+        line = QDir::cleanPath(zarvi::shell::decodeLocalName(cwd) + u'/' + bare);
     return line;
-}
-
-// SIGTERM and SIGINT end the program through the normal shutdown, so nothing is lost.
-int signalPipe[2] = {-1, -1};
-void onSignal(int) {
-    const char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
 void useIconThemeWhenNoneIsSet() {
@@ -58,8 +56,8 @@ void useIconThemeWhenNoneIsSet() {
 }
 
 // Start-up lets events run (while the window manager frames the window, before a scan): a
-// close asked for meanwhile, by a signal or a probe, waits until start-up is over, so the rest
-// of it never runs on a closed window.
+// close asked for meanwhile by a probe waits until start-up is over, so the rest of it never
+// runs on a closed window. (A signal ends the session through endSession instead.)
 bool startedUp = false;
 void closeOnceStartedUp(zarvi::Form1& form) {
     if (startedUp) {
@@ -107,12 +105,14 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    zarvi::installShutdownSignals();
     const QString line = commandLine(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
     QApplication::setDesktopFileName("zarvi");
+    QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
     useIconThemeWhenNoneIsSet();
 
     // A running Zarvi takes the path over; this start then ends without a window.
@@ -122,15 +122,8 @@ int main(int argc, char** argv) {
 
     zarvi::Form1 form(line);
     QObject::connect(&server, &zarvi::instance::InstanceServer::wakeUp, &form,
-                     [&form] { form.takeHandOver(); });
-
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &form,
-                         [&form] { closeOnceStartedUp(form); });
-        std::signal(SIGTERM, onSignal);
-        std::signal(SIGINT, onSignal);
-    }
+                     [&form](const QString& path) { form.takeHandOver(path); });
+    zarvi::watchShutdownSignals();
     // The end of the desktop session also goes through the normal shutdown.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.Form_Unload(); });
@@ -139,7 +132,11 @@ int main(int argc, char** argv) {
     installBenchmarkProbes(form);
     form.show();
     form.repaint();
+    server.deliver(); // the starts that came meanwhile, after the command line's own path
     form.Inizializzazione();
     startedUp = true;
-    return app.exec();
+    // A signal during start-up has already stopped the loops; the main one is not entered.
+    const int status = zarvi::sessionEnding() ? 0 : app.exec();
+    form.Form_Unload();
+    return status;
 }

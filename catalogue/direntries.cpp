@@ -1,8 +1,7 @@
 #include "catalogue/direntries.h"
 
-#include <QFile>
-
 #include "catalogue/folderpath.h"
+#include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,7 +49,7 @@ EntryKind entryKind(int dirFd, const dirent* entry) {
 }
 
 std::string localPath(const QString& folder) {
-    return QFile::encodeName(withoutTrailingSlash(folder)).toStdString();
+    return shell::encodeLocalName(withoutTrailingSlash(folder)).toStdString();
 }
 
 } // namespace zarvi::catalogue

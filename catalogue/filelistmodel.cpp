@@ -5,6 +5,7 @@
 #include "catalogue/folderpath.h"
 #include "catalogue/imagelist2.h"
 #include "catalogue/mediatypes.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi {
 
@@ -27,8 +28,10 @@ void FileListModel::clear() {
 
 QString FileListModel::caption(int row) const {
     const QString& path = paths_.at(row);
-    if (caption_ == Caption::PathBelowFolder) return catalogue::pathBelow(folder_, path);
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    // Names that are not UTF-8 keep their bytes in the path; the caption shows them readably.
+    if (caption_ == Caption::PathBelowFolder)
+        return shell::readableName(catalogue::pathBelow(folder_, path));
+    return shell::readableName(QStringView(path).mid(path.lastIndexOf(u'/') + 1));
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {

@@ -1,6 +1,5 @@
 #include "catalogue/folderscan.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 #include "catalogue/extensionmatcher.h"
 #include "catalogue/folderpath.h"
 #include "catalogue/treewalk.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi::catalogue {
 
@@ -60,7 +60,7 @@ QStringList subFolders(const QString& folder) {
             continue;
         Named named;
         foldName(entry->d_name, named.key);
-        named.path = childPath(base, QFile::decodeName(entry->d_name));
+        named.path = childPath(base, shell::decodeLocalName(entry->d_name));
         found.push_back(std::move(named));
     }
     std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) {

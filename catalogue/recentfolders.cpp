@@ -31,15 +31,17 @@ QStringList recentFoldersAfter(const QStringList& stored, const QString& current
 }
 
 void recordRecentFolder(const QString& current) {
+    // One step under the store's lock: two windows recording at once both keep their folder.
     // Every key is read, not just the leading run, so a gap left by another program does not
     // make an entry after it disappear.
-    QStringList stored;
-    for (int k = 1; k <= kRecentFolderCount; ++k)
-        stored << recentFolder(k);
-    const QStringList folders = recentFoldersAfter(stored, current);
-    for (int i = 0; i < folders.size(); ++i)
-        if (folders.at(i) != stored.at(i))
-            settings::write(kSection, QString::number(i + 1), folders.at(i));
+    settings::update(kSection, [&](settings::SectionEditor& list) {
+        QStringList stored;
+        for (int k = 1; k <= kRecentFolderCount; ++k)
+            stored << list.read(QString::number(k));
+        const QStringList folders = recentFoldersAfter(stored, current);
+        for (int i = 0; i < folders.size(); ++i)
+            if (folders.at(i) != stored.at(i)) list.write(QString::number(i + 1), folders.at(i));
+    });
 }
 
 QString recentFolderCaption(int number, const QString& folder) {

@@ -14,6 +14,7 @@
 
 #include "catalogue/direntries.h"
 #include "catalogue/extensionmatcher.h"
+#include "platform/shell/local_name.h"
 #include <sys/stat.h>
 
 namespace zarvi::catalogue {
@@ -165,7 +166,7 @@ private:
                 return; // entered already: a loop, or a second way to the same folder
         }
         ++folders;
-        const QString prefix = QString::fromUtf8(childPrefix(path));
+        const QString prefix = shell::decodeLocalName(childPrefix(path));
         std::string scratch;
         while (const dirent* entry = dir.next()) {
             const char* name = entry->d_name;
@@ -177,7 +178,7 @@ private:
             if (kind == EntryKind::File && count > 0) {
                 Folder::File file{std::string(), std::string(nameView), QString()};
                 foldName(nameView, file.key);
-                file.path = prefix + QString::fromUtf8(name, qsizetype(nameView.size()));
+                file.path = prefix + shell::decodeLocalName(nameView);
                 for (int i = 1; i < count; ++i)
                     folder.files.push_back(file);
                 folder.files.push_back(std::move(file));
@@ -233,7 +234,7 @@ private:
             return a.key != b.key ? a.key < b.key : a.raw < b.raw;
         });
         for (const Whole& whole : all)
-            paths.append(QString::fromUtf8(whole.raw.data(), qsizetype(whole.raw.size())));
+            paths.append(shell::decodeLocalName(whole.raw));
     }
 
     const ExtensionMatcher& matcher_;

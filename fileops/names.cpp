@@ -3,6 +3,8 @@
 #include <QFile>
 #include <climits>
 
+#include "platform/shell/local_name.h"
+
 namespace zarvi::fileops {
 
 QString nameRefusal(const QString& name) {
@@ -13,7 +15,7 @@ QString nameRefusal(const QString& name) {
     if (name == u"." || name == u"..")
         return QStringLiteral("\".\" and \"..\" name folders, not files.");
     // The limit counts the bytes the file system stores, not the characters.
-    if (QFile::encodeName(name).size() > NAME_MAX)
+    if (shell::encodeLocalName(name).size() > NAME_MAX)
         return QStringLiteral("The name is too long: a file name holds at most %1 bytes.")
             .arg(NAME_MAX);
     return {};

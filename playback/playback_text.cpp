@@ -96,6 +96,11 @@ QString counterCaption(int index, int count) {
     return QStringLiteral("%1/%2").arg(index + 1).arg(count);
 }
 
+QString counterWidthSample(int count) {
+    const QString digits(std::max<qsizetype>(5, QString::number(count).size()), u'0');
+    return digits + u'/' + digits;
+}
+
 QString counterTooltip(int index, int count) {
     if (count <= 0) return QString();
     return QString::number((qint64(index) + 1) * 100 / count) + QStringLiteral("%");

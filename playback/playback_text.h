@@ -40,6 +40,9 @@ QString sizeTooltip(qint64 bytes, const QLocale& locale = QLocale());
 // The file counter "3/12" and its tooltip, the whole percentage "25%".
 QString counterCaption(int index, int count);
 QString counterTooltip(int index, int count);
+// A text as wide as the widest caption of a list of `count` files ("00000/00000" at least),
+// to size the counter once per list rather than per file.
+QString counterWidthSample(int count);
 
 // File box tooltip: type name, " - Last saved ", the modification time in the locale's short
 // date and time format, then " Read only" and " Hidden" when they apply.

@@ -99,6 +99,21 @@ void BM_ParseFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFile);
 
+// A hand-edited or damaged file of state.range(0) keys in one section (and their lookups):
+// the parse must stay linear in the number of keys.
+void BM_ParseManyKeys(benchmark::State& state) {
+    const int keys = int(state.range(0));
+    QByteArray text("[Options]\n");
+    for (int i = 0; i < keys; ++i)
+        text += "Key" + QByteArray::number(i) + '=' + QByteArray::number(i) + '\n';
+    for (auto _ : state) {
+        const std::optional<s::IniDocument> doc = s::IniDocument::parse(text);
+        benchmark::DoNotOptimize(doc->value(QStringLiteral("options"), QStringLiteral("key7")));
+    }
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_ParseManyKeys)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // A write: lock, re-check, temporary file, fsync, rename.
 void BM_Write(benchmark::State& state) {
     home();

@@ -20,21 +20,23 @@ bool handOverToRunning(const QString& commandLine) {
             detail::removeStaleSocket(path);
         return false;
     }
+    // Someone listens: the election is over, and the next start may go ahead.
+    detail::releaseStartLock();
     if (!detail::peerIsSameUser(socket.socketDescriptor())) {
         qWarning("zarvi: %s is held by another user; not handing over", qPrintable(path));
         return false;
     }
 
-    // The first instance reads "Open" when the wake-up arrives, so it must be there before.
+    // The path travels with the message, so starts racing each other cannot overwrite each
+    // other's; "Open" is still written, before the message, for programs that look for it.
     if (!commandLine.isEmpty())
         settings::write(QStringLiteral("Options"), QStringLiteral("Open"), commandLine);
-    socket.write(detail::kWakeMessage);
+    socket.write(detail::wakeMessage(commandLine));
     socket.waitForBytesWritten(2000);
     // The answer only tells that the message was taken; a first instance that is too busy to
     // answer still gets it, and this start ends either way.
     socket.waitForReadyRead(2000);
     socket.disconnectFromServer();
-    detail::releaseStartLock();
     return true;
 }
 

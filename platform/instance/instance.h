@@ -1,19 +1,23 @@
 #pragma once
 // Single instance per user. The first start listens on a local socket that only its user can
-// reach; a later start finds it there, leaves its command line in the settings store
-// ("Options"/"Open") and sends one wake-up message, after which it ends without a window.
+// reach; a later start finds it there, sends its command line with one wake-up message (and,
+// for other programs that read it, leaves it in the settings store as "Options"/"Open"),
+// after which it ends without a window.
 //
 //     if (zarvi::instance::handOverToRunning(commandLine))
 //         return 0;
 //     zarvi::instance::InstanceServer server;
 //     server.listen();
-//     QObject::connect(&server, &InstanceServer::wakeUp, ...); // raise, read "Open", remove it
+//     ... build the window ...
+//     QObject::connect(&server, &InstanceServer::wakeUp, ...); // raise, open the path
+//     server.deliver();
 //
 // From a false return of handOverToRunning until listen() (or the end of the process), other
-// starts wait on a lock file, so two simultaneous starts never both become the first.
+// starts wait on a lock, so two simultaneous starts never both become the first.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 class QLocalSocket;
@@ -21,13 +25,14 @@ class QLocalSocket;
 namespace zarvi::instance {
 
 // The per-user socket: $XDG_RUNTIME_DIR/zarvi-instance when that folder is ours, otherwise
-// /tmp/zarvi-<uid>/zarvi-instance in a folder only the user can enter. Empty when neither
-// can be had safely.
+// /tmp/zarvi-<uid>/zarvi-instance in a folder only the user can enter. When something other
+// than a socket holds that name, the first free one of zarvi-instance-2, -3... is used (and
+// that is reported once). Empty when none can be had safely.
 QString socketPath();
 
-// A second start: when a running instance answers, writes `commandLine` (unless empty) to
-// "Options"/"Open", then sends one wake-up message, and returns true. When none answers, a
-// stale socket is removed and false returned: this start is the first and should listen.
+// A second start: when a running instance answers, sends it `commandLine` (an empty one only
+// raises its window) and returns true. When none answers, a stale socket is removed and false
+// returned: this start is the first and should listen.
 bool handOverToRunning(const QString& commandLine);
 
 class InstanceServer : public QObject {
@@ -41,15 +46,25 @@ public:
     bool listen();
     bool isListening() const;
 
+    // Hand-overs are kept, in their order of arrival, until the first call; from then on each
+    // is delivered as it comes. So none is lost while the window is still being built.
+    void deliver();
+
 Q_SIGNALS:
-    // One per wake-up message from a second start of the same user.
-    void wakeUp();
+    // One per wake-up message from a second start of the same user, with its command line
+    // (empty: only raise the window).
+    void wakeUp(const QString& commandLine);
 
 private:
     void acceptConnections();
     void readMessage(QLocalSocket* socket);
+    void arrived(const QString& commandLine);
+    void drain();
 
     QLocalServer* server_ = nullptr;
+    bool delivering_ = false;
+    bool draining_ = false;
+    QStringList held_;
 };
 
 } // namespace zarvi::instance

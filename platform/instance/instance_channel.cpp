@@ -1,11 +1,16 @@
 #include "platform/instance/instance_channel.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <memory>
+#include <atomic>
+#include <cerrno>
+#include <thread>
 
 #include "platform/instance/instance.h"
+#include "platform/shell/local_name.h"
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +18,18 @@
 namespace zarvi::instance {
 namespace {
 
-std::unique_ptr<QLockFile>& startLock() {
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
+// Descriptor of the flock'ed lock file; -1 while not held. Closing it releases the lock, and
+// so does the end of the process, however it ends.
+int& startLockFd() {
+    static int fd = -1;
+    return fd;
 }
+
+// The holder only checks whether anyone listens and then listens itself, so the lock is
+// never held for long; a start that waits this long has met a holder that hangs.
+constexpr int kStartLockWaitMs = 5000;
+// Polled at a fixed short interval, so the waiting starts follow each other closely.
+constexpr auto kStartLockPoll = std::chrono::milliseconds(2);
 
 // A folder we may put the socket in: a real folder (not a link), ours, that nobody else can
 // add files to; `exclusive` also forbids others to look inside.
@@ -27,38 +40,84 @@ bool isOurFolder(const QString& path, bool exclusive) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & forbidden) == 0;
 }
 
+// The socket's name in `folder`: the usual one unless something that is not a socket holds
+// it (a folder or file made by hand or by another program), then the first free alternative.
+QString socketIn(const QString& folder) {
+    static std::atomic<bool> reported = false;
+    const QString base = folder + QLatin1String("/zarvi-instance");
+    for (int n = 1; n <= 9; ++n) {
+        const QString candidate = n == 1 ? base : base + u'-' + QString::number(n);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 || S_ISSOCK(st.st_mode))
+            return candidate;
+        if (!reported.exchange(true))
+            qWarning("zarvi: %s is not a socket; single instance uses another name beside it",
+                     qPrintable(candidate));
+    }
+    return QString();
+}
+
 } // namespace
 
 QString socketPath() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isOurFolder(runtime, false))
-        return runtime + QLatin1String("/zarvi-instance");
+        return socketIn(runtime);
     const QString folder = QStringLiteral("/tmp/zarvi-%1").arg(::geteuid());
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    if (isOurFolder(folder, true)) return folder + QLatin1String("/zarvi-instance");
+    if (isOurFolder(folder, true)) return socketIn(folder);
     return QString();
 }
 
 namespace detail {
 
+QByteArray wakeMessage(const QString& commandLine) {
+    if (commandLine.isEmpty()) return kWakeMessage;
+    return kOpenPrefix + shell::encodeLocalName(commandLine).toBase64() + '\n';
+}
+
+std::optional<Message> parseMessage(const QByteArray& line) {
+    if (line == kWakeMessage) return Message{true, QString()};
+    const QByteArray prefix(kOpenPrefix);
+    if (!line.startsWith(prefix) || !line.endsWith('\n')) return std::nullopt;
+    const QByteArray encoded = line.mid(prefix.size(), line.size() - prefix.size() - 1);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.contains('\0'))
+        return std::nullopt;
+    return Message{false, shell::decodeLocalName(decoded.decoded)};
+}
+
 void acquireStartLock(const QString& socketPath) {
-    auto& lock = startLock();
-    if (lock) return;
-    lock = std::make_unique<QLockFile>(socketPath + QLatin1String(".lock"));
-    // A start that waits this long behind another has lost nothing by going on unlocked.
-    if (!lock->tryLock(10000)) {
-        qWarning("zarvi: the single-instance lock %s is busy; starting without it",
-                 qPrintable(socketPath + QLatin1String(".lock")));
-        lock.reset();
+    int& held = startLockFd();
+    if (held >= 0) return;
+    const QByteArray name = QFile::encodeName(socketPath + QLatin1String(".lock"));
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        qWarning("zarvi: cannot open the single-instance lock %s", name.constData());
+        return;
     }
+    const QDeadlineTimer deadline(kStartLockWaitMs);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+            qWarning("zarvi: the single-instance lock %s is busy; starting without it",
+                     name.constData());
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(kStartLockPoll);
+    }
+    held = fd;
 }
 
 bool holdsStartLock() {
-    return startLock() != nullptr;
+    return startLockFd() >= 0;
 }
 
 void releaseStartLock() {
-    startLock().reset();
+    int& held = startLockFd();
+    if (held >= 0) ::close(held);
+    held = -1;
 }
 
 bool peerIsSameUser(qintptr socketDescriptor) {

@@ -4,12 +4,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace zarvi::instance::detail {
 
-// A second start sends kWakeMessage; the first answers kWakeAnswer.
+// A second start sends one line: "wake\n" to raise the window only, or "open " + the command
+// line's bytes in base64 + "\n". The first answers kWakeAnswer once it has taken the line.
+// A bare "wake\n" from an older start means: the command line is in "Options"/"Open".
 inline constexpr const char* kWakeMessage = "wake\n";
+inline constexpr const char* kOpenPrefix = "open ";
 inline constexpr const char* kWakeAnswer = "ok\n";
+// Longest line a start may send: a base64 path of PATH_MAX bytes with room to spare.
+inline constexpr qint64 kMaxMessage = 8192;
+
+QByteArray wakeMessage(const QString& commandLine);
+// The command line of a message line; nullopt when the line is none of ours.
+struct Message {
+    bool legacy = false; // a bare wake-up: read "Options"/"Open"
+    QString commandLine;
+};
+std::optional<Message> parseMessage(const QByteArray& line);
 
 // The lock that makes "is anyone listening? then I listen" one step across processes. Held by
 // this process from acquireStartLock() until releaseStartLock() or its end.

@@ -5,12 +5,12 @@
 
 #include "platform/instance/instance.h"
 #include "platform/instance/instance_channel.h"
+#include "platform/settings/settings.h"
 
 namespace zarvi::instance {
 namespace {
 
-// Longest line a client may send; anything longer is not one of ours.
-constexpr qint64 kMaxMessage = 64;
+using detail::kMaxMessage;
 // A connection that says nothing in this time is dropped.
 constexpr int kIdleMs = 10000;
 
@@ -74,17 +74,47 @@ void InstanceServer::acceptConnections() {
 void InstanceServer::readMessage(QLocalSocket* socket) {
     const QPointer<QLocalSocket> guard(socket);
     while (guard && socket->canReadLine()) {
-        const QByteArray line = socket->readLine(kMaxMessage + 1);
-        if (line != detail::kWakeMessage) continue;
-        // Answer only after the handlers ran: the second start holds the start lock until
-        // the answer, so the next start cannot replace "Open" before it was taken.
-        Q_EMIT wakeUp();
-        if (guard) {
-            socket->write(detail::kWakeAnswer);
-            socket->flush();
+        const std::optional<detail::Message> message =
+            detail::parseMessage(socket->readLine(kMaxMessage + 1));
+        if (!message) continue;
+        const QString open = QStringLiteral("Open");
+        const QString section = QStringLiteral("Options");
+        QString commandLine = message->commandLine;
+        if (message->legacy) {
+            // An older start left its path in the store only.
+            commandLine = settings::read(section, open);
+            if (!commandLine.isEmpty()) settings::remove(section, open);
+        } else if (settings::read(section, open) == commandLine) {
+            // The copy left for other programs has served; a newer one stays for its own start.
+            settings::remove(section, open);
         }
+        socket->write(detail::kWakeAnswer);
+        socket->flush();
+        arrived(commandLine);
     }
     if (guard && socket->bytesAvailable() > kMaxMessage) socket->abort();
+}
+
+void InstanceServer::arrived(const QString& commandLine) {
+    held_.append(commandLine);
+    // Never from inside the socket's own signal: a handler that runs an event loop could see
+    // the socket deleted under the call that is reading it.
+    if (delivering_) QTimer::singleShot(0, this, &InstanceServer::drain);
+}
+
+void InstanceServer::deliver() {
+    delivering_ = true;
+    drain();
+}
+
+void InstanceServer::drain() {
+    // A handler may run an event loop in which more messages come: they queue behind the one
+    // being handled and go out from the outermost call, in order.
+    if (draining_) return;
+    draining_ = true;
+    while (!held_.isEmpty())
+        Q_EMIT wakeUp(held_.takeFirst());
+    draining_ = false;
 }
 
 } // namespace zarvi::instance

@@ -16,6 +16,7 @@
 #include "platform/mci/errors.h"
 #include "platform/mci/media_open.h"
 #include "platform/mci/player.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi::mci {
 namespace {
@@ -322,9 +323,11 @@ int sendString(std::string_view command, std::string* reply, std::size_t capacit
 
 int send(const QString& command, QString* reply, int capacity, QObject* notifyWindow) {
     std::string text;
-    const int rc = sendString(command.toStdString(), reply ? &text : nullptr,
-                              capacity > 0 ? std::size_t(capacity) : 0, notifyWindow);
-    if (reply) *reply = QString::fromStdString(text);
+    // Paths in the command keep the bytes of their names (see local_name.h).
+    const int rc =
+        sendString(shell::encodeLocalName(command).toStdString(), reply ? &text : nullptr,
+                   capacity > 0 ? std::size_t(capacity) : 0, notifyWindow);
+    if (reply) *reply = shell::decodeLocalName(text);
     return rc;
 }
 

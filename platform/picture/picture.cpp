@@ -4,9 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/picture/metafile.h"
 #include "platform/picture/sniff.h"
+#include "platform/shell/local_name.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarvi::picture {
 namespace {
@@ -72,11 +78,20 @@ std::optional<QImage> readIcon(const QByteArray& bytes, QString* error) {
 } // namespace
 
 std::optional<Picture> loadPicture(const QString& path, QString* error) {
+    // Opened by the name's own bytes, so a name that is not UTF-8 opens too.
+    const QByteArray name = shell::encodeLocalName(path);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0)
+        return failed(error, "The file does not exist.");
+    if (S_ISDIR(st.st_mode)) return failed(error, "This is a folder, not a picture.");
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) return failed(error, "The file does not exist.");
-    if (info.isDir()) return failed(error, "This is a folder, not a picture.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failed(error, file.errorString());
+    QFile file;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        return failed(error, QString::fromLocal8Bit(std::strerror(err)));
+    }
     if (file.size() > kMaxFileBytes) return failed(error, "The file is too large for a picture.");
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) return failed(error, "The file is empty.");

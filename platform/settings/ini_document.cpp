@@ -97,6 +97,7 @@ QString escapeIniSection(const QString& name) {
 }
 
 QString unescapeIni(QStringView text) {
+    if (!text.contains(u'\\')) return text.toString();
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
@@ -139,7 +140,7 @@ std::optional<IniDocument> IniDocument::parse(const QByteArray& text) {
     if (all.startsWith(QChar(0xFEFF))) all.remove(0, 1);
 
     IniDocument doc;
-    QString section;
+    size_t section = 0;
     bool inSection = false;
     for (QStringView raw : QStringView(all).split(u'\n')) {
         if (raw.endsWith(u'\r')) raw.chop(1);
@@ -147,10 +148,12 @@ std::optional<IniDocument> IniDocument::parse(const QByteArray& text) {
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
         if (line.front() == u'[') {
             if (line.back() != u']' || line.size() < 2) return std::nullopt;
-            section = unescapeIni(trimmedBlanks(line.mid(1, line.size() - 2)));
+            const QString name = unescapeIni(trimmedBlanks(line.mid(1, line.size() - 2)));
             inSection = true;
             // An empty section still keeps its spelling for later writes.
-            if (!doc.findSection(section)) doc.sections_.push_back({section, {}});
+            const Section* known = doc.findSection(name);
+            section = known ? size_t(known - doc.sections_.data()) : doc.sections_.size();
+            if (!known) doc.addSection(name);
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -158,7 +161,8 @@ std::optional<IniDocument> IniDocument::parse(const QByteArray& text) {
         QStringView value = trimmedBlanks(line.mid(eq + 1));
         if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
             value = value.mid(1, value.size() - 2);
-        doc.setValue(section, unescapeIni(trimmedBlanks(line.left(eq))), unescapeIni(value));
+        doc.setEntry(doc.sections_[section], unescapeIni(trimmedBlanks(line.left(eq))),
+                     unescapeIni(value));
     }
     return doc;
 }
@@ -176,49 +180,61 @@ QByteArray IniDocument::serialize() const {
 }
 
 IniDocument::Section* IniDocument::findSection(const QString& name) {
-    for (Section& s : sections_)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    const auto it = sectionIndex_.constFind(name.toCaseFolded());
+    return it == sectionIndex_.constEnd() ? nullptr : &sections_[*it];
 }
 
 const IniDocument::Section* IniDocument::findSection(const QString& name) const {
     return const_cast<IniDocument*>(this)->findSection(name);
 }
 
+IniDocument::Section& IniDocument::addSection(const QString& name) {
+    sectionIndex_.insert(name.toCaseFolded(), sections_.size());
+    sections_.push_back({name, {}, {}});
+    return sections_.back();
+}
+
 const QString* IniDocument::value(const QString& section, const QString& key) const {
     const Section* s = findSection(section);
     if (!s) return nullptr;
-    for (const Entry& e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e.value;
-    return nullptr;
+    const auto it = s->index.constFind(key.toCaseFolded());
+    return it == s->index.constEnd() ? nullptr : &s->entries[*it].value;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
     Section* s = findSection(section);
-    if (!s) {
-        sections_.push_back({section, {}});
-        s = &sections_.back();
+    setEntry(s ? *s : addSection(section), key, value);
+}
+
+void IniDocument::setEntry(Section& s, const QString& key, const QString& value) {
+    const QString folded = key.toCaseFolded();
+    const auto it = s.index.constFind(folded);
+    if (it != s.index.constEnd()) {
+        s.entries[*it].value = value;
+        return;
     }
-    for (Entry& e : s->entries) {
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = value;
-            return;
-        }
-    }
-    s->entries.push_back({key, value});
+    s.index.insert(folded, s.entries.size());
+    s.entries.push_back({key, value});
 }
 
 bool IniDocument::remove(const QString& section, const QString& key) {
     Section* s = findSection(section);
     if (!s) return false;
-    for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
-        if (it->key.compare(key, Qt::CaseInsensitive) == 0) {
-            s->entries.erase(it);
-            if (s->entries.empty()) sections_.erase(sections_.begin() + (s - sections_.data()));
-            return true;
-        }
+    const auto it = s->index.constFind(key.toCaseFolded());
+    if (it == s->index.constEnd()) return false;
+    const size_t at = *it;
+    s->index.erase(it);
+    s->entries.erase(s->entries.begin() + qsizetype(at));
+    for (auto& pos : s->index)
+        if (pos > at) --pos;
+    if (s->entries.empty()) {
+        const size_t gone = size_t(s - sections_.data());
+        sectionIndex_.remove(s->name.toCaseFolded());
+        sections_.erase(sections_.begin() + qsizetype(gone));
+        for (auto& pos : sectionIndex_)
+            if (pos > gone) --pos;
     }
-    return false;
+    return true;
 }
 
 } // namespace zarvi::settings

@@ -12,6 +12,7 @@
 // character that would break the line structure). Every QString round-trips.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -28,7 +29,12 @@ public:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        bool operator==(const Section&) const = default;
+        bool operator==(const Section& other) const {
+            return name == other.name && entries == other.entries;
+        }
+        // Position in `entries` by case-folded key, so that a file of a million keys is read
+        // in one pass rather than a scan of the section per line.
+        QHash<QString, size_t> index;
     };
 
     // nullopt when `text` is not a settings file (bad UTF-8, NUL bytes, a line that is none of
@@ -43,13 +49,16 @@ public:
     bool remove(const QString& section, const QString& key);
 
     const std::vector<Section>& sections() const { return sections_; }
-    bool operator==(const IniDocument&) const = default;
+    bool operator==(const IniDocument& other) const { return sections_ == other.sections_; }
 
 private:
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
+    Section& addSection(const QString& name);
+    static void setEntry(Section& section, const QString& key, const QString& value);
 
     std::vector<Section> sections_;
+    QHash<QString, size_t> sectionIndex_; // position in sections_ by case-folded name
 };
 
 // Escaping used by the text form. Unknown or incomplete escapes read as written, so a

@@ -90,6 +90,32 @@ void RemoveSetting(const QString& application, const QString& section, const QSt
     });
 }
 
+void UpdateSection(const QString& application, const QString& section,
+                   const std::function<void(SectionEditor&)>& change) {
+    class Editor final : public SectionEditor {
+    public:
+        Editor(SettingsFile::Editor& e, const QString& section) : e_(e), section_(section) {}
+        QString read(const QString& key, const QString& def) const override {
+            return e_.value(section_, key).value_or(def);
+        }
+        void write(const QString& key, const QString& value) override {
+            e_.setValue(section_, key, value);
+        }
+        void remove(const QString& key) override { e_.remove(section_, key); }
+
+    private:
+        SettingsFile::Editor& e_;
+        const QString& section_;
+    };
+    withFile(application, [&](SettingsFile& f) {
+        f.transact([&](SettingsFile::Editor& e) {
+            Editor editor(e, section);
+            change(editor);
+        });
+        return 0;
+    });
+}
+
 long long toNumber(const QString& value, long long def) {
     const QString t = value.trimmed();
     if (!isDecimal(t)) return def;
@@ -134,6 +160,10 @@ void write(const QString& section, const QString& key, const QString& value) {
 
 void remove(const QString& section, const QString& key) {
     RemoveSetting(app(), section, key);
+}
+
+void update(const QString& section, const std::function<void(SectionEditor&)>& change) {
+    UpdateSection(app(), section, change);
 }
 
 void setProblemReporter(std::function<void(const QString&)> reporter) {

@@ -24,6 +24,21 @@ void WriteSetting(const QString& application, const QString& section, const QStr
 // Remove one value; harmless when it does not exist.
 void RemoveSetting(const QString& application, const QString& section, const QString& key);
 
+// Values of one section read and changed as one step: `change` runs on the latest stored
+// values under the lock that writers of other processes take too, and its writes reach the
+// file together. For read-modify-write updates, such as a list kept under numbered keys.
+class SectionEditor {
+public:
+    virtual QString read(const QString& key, const QString& def = QString()) const = 0;
+    virtual void write(const QString& key, const QString& value) = 0;
+    virtual void remove(const QString& key) = 0;
+
+protected:
+    ~SectionEditor() = default;
+};
+void UpdateSection(const QString& application, const QString& section,
+                   const std::function<void(SectionEditor&)>& change);
+
 // Read-side conversions. A value that fails its conversion reads as the default.
 // Boolean: "0" false, any other number true, the words True/False in any case.
 bool toBool(const QString& value, bool def);
@@ -37,6 +52,7 @@ bool readBool(const QString& section, const QString& key, bool def);
 long long readNumber(const QString& section, const QString& key, long long def);
 void write(const QString& section, const QString& key, const QString& value);
 void remove(const QString& section, const QString& key);
+void update(const QString& section, const std::function<void(SectionEditor&)>& change);
 
 // Receives a one-line description of a problem with the settings file (unreadable, not
 // writable...), once per problem. Until a reporter is set, problems are kept and handed to

@@ -119,8 +119,32 @@ void SettingsFile::report(Problem kind, const QString& text) {
     problems_.append(text);
 }
 
+// A writer killed between creating its temporary file and the rename leaves it behind. One
+// that is older than a minute while nobody holds the lock belongs to no writer any more.
+void SettingsFile::removeStaleTemporaries(bool locked) const {
+    const QByteArray lockName = QFile::encodeName(path_ + QLatin1String(".lock"));
+    const Fd lock(locked ? -1 : ::open(lockName.constData(), O_RDWR | O_CLOEXEC));
+    if (!locked && (!lock.valid() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)) return;
+    QStringList targets{path_};
+    const QFileInfo info(path_);
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        targets << info.canonicalFilePath();
+    const QDateTime staleBefore = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString& target : targets) {
+        const QFileInfo t(target);
+        const QFileInfoList leftovers =
+            QDir(t.absolutePath())
+                .entryInfoList({t.fileName() + QLatin1String(".tmp-*")},
+                               QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& f : leftovers)
+            if (!f.isSymLink() && f.lastModified() < staleBefore)
+                ::unlink(QFile::encodeName(f.absoluteFilePath()).constData());
+    }
+}
+
 void SettingsFile::refresh(bool locked) {
     if (blocked_) return;
+    if (!loaded_) removeStaleTemporaries(locked);
     const std::optional<Identity> id = statPath(path_);
     if (loaded_ && id && *id == identity_) return;
     load(locked);
@@ -129,7 +153,9 @@ void SettingsFile::refresh(bool locked) {
 bool SettingsFile::load(bool locked) {
     loaded_ = true;
     const QByteArray name = QFile::encodeName(path_);
-    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a pipe or a device put where the file belongs must not stall the start; it
+    // is refused below like any file that cannot be read.
+    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid() && (errno == ENOENT || errno == ENOTDIR)) {
         identity_ = Identity{};
         fileDoc_ = IniDocument{};
@@ -138,7 +164,7 @@ bool SettingsFile::load(bool locked) {
     }
     std::optional<IniDocument> doc;
     struct stat st {};
-    if (fd.valid() && ::fstat(fd.get(), &st) == 0) {
+    if (fd.valid() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
         QByteArray bytes;
         bytes.resize(qsizetype(st.st_size));
         qsizetype got = 0;
@@ -204,21 +230,41 @@ void SettingsFile::rebuildEffective() {
     }
 }
 
-void SettingsFile::applyChange(Change change) {
+void SettingsFile::record(Change change) {
     // Only the last unwritten change of a key matters.
     std::erase_if(unwritten_, [&](const Change& c) {
         return c.section.compare(change.section, Qt::CaseInsensitive) == 0 &&
                c.key.compare(change.key, Qt::CaseInsensitive) == 0;
     });
     unwritten_.push_back(std::move(change));
-    if (blocked_) {
+}
+
+void SettingsFile::applyChange(Change change) {
+    transact([&](Editor& e) {
+        if (change.value)
+            e.setValue(change.section, change.key, *change.value);
+        else
+            e.remove(change.section, change.key);
+    });
+}
+
+void SettingsFile::transact(const std::function<void(Editor&)>& edit) {
+    auto runEdit = [&] {
+        Editor editor(effective_);
+        edit(editor);
+        for (Editor::Change& c : editor.changes_)
+            record({std::move(c.section), std::move(c.key), std::move(c.value)});
         rebuildEffective();
+    };
+    if (blocked_) {
+        runEdit();
         return;
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
     FileLock lock(path_ + QLatin1String(".lock"));
     refresh(true);
     rebuildEffective();
+    runEdit();
     if (blocked_) return;
     if (effective_ == fileDoc_) { // nothing to change, e.g. removing a missing key
         unwritten_.clear();
@@ -229,6 +275,23 @@ void SettingsFile::applyChange(Change change) {
         unwritten_.clear();
         identity_ = statPath(path_).value_or(Identity{});
     }
+}
+
+std::optional<QString> SettingsFile::Editor::value(const QString& section,
+                                                   const QString& key) const {
+    if (const QString* v = doc_.value(section, key)) return *v;
+    return std::nullopt;
+}
+
+void SettingsFile::Editor::setValue(const QString& section, const QString& key,
+                                    const QString& value) {
+    doc_.setValue(section, key, value);
+    changes_.push_back({section, key, value});
+}
+
+void SettingsFile::Editor::remove(const QString& section, const QString& key) {
+    doc_.remove(section, key);
+    changes_.push_back({section, key, std::nullopt});
 }
 
 bool SettingsFile::writeFile(const QByteArray& bytes) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct stat;
 #include <optional>
@@ -21,11 +22,32 @@ namespace zarvi::settings {
 
 class SettingsFile {
 public:
+    // What a transaction sees and changes: the latest values, its own changes included.
+    class Editor {
+    public:
+        std::optional<QString> value(const QString& section, const QString& key) const;
+        void setValue(const QString& section, const QString& key, const QString& value);
+        void remove(const QString& section, const QString& key);
+
+    private:
+        friend class SettingsFile;
+        explicit Editor(IniDocument& doc) : doc_(doc) {}
+        struct Change {
+            QString section, key;
+            std::optional<QString> value;
+        };
+        IniDocument& doc_;
+        std::vector<Change> changes_;
+    };
+
     explicit SettingsFile(QString path);
 
     std::optional<QString> value(const QString& section, const QString& key);
     void setValue(const QString& section, const QString& key, const QString& value);
     void remove(const QString& section, const QString& key);
+    // Runs `edit` under the lock on the file as it is now and writes its changes at once, so
+    // a read-modify-write never interleaves with another process's.
+    void transact(const std::function<void(Editor&)>& edit);
 
     // Descriptions of problems met since the last call, each kind at most once per run.
     QStringList takeProblems();
@@ -46,7 +68,9 @@ private:
     enum class Problem { Unreadable, Blocked, Unwritable };
 
     void applyChange(Change change);
+    void record(Change change);
     void refresh(bool locked);
+    void removeStaleTemporaries(bool locked) const;
     bool load(bool locked);
     void keepAside(bool locked);
     bool writeFile(const QByteArray& bytes);

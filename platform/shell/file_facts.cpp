@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/shell/local_name.h"
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarvi::shell {
@@ -40,13 +42,16 @@ QString displayName(const QString& path) {
 FileFacts fileFacts(const QString& path) {
     FileFacts facts;
     if (path.isEmpty()) return facts;
-    const QFileInfo info(path);
-    if (!info.exists()) return facts;
+    // By the name's own bytes: a name that is not UTF-8 has facts too.
+    const QByteArray name = encodeLocalName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return facts;
     facts.exists = true;
-    facts.isDir = info.isDir();
-    facts.size = facts.isDir ? 0 : info.size();
-    facts.modified = info.lastModified();
-    facts.readOnly = ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+    facts.isDir = S_ISDIR(st.st_mode);
+    facts.size = facts.isDir ? 0 : qint64(st.st_size);
+    facts.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                    st.st_mtim.tv_nsec / 1000000);
+    facts.readOnly = ::access(name.constData(), W_OK) != 0;
     facts.hidden = displayName(path).startsWith('.');
     return facts;
 }

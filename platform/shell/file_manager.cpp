@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include "platform/shell/launch.h"
+#include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,8 +37,12 @@ bool onBus(const QString& service) {
     return activatable.isValid() && activatable.value().contains(service);
 }
 
+// A name that is not UTF-8 goes by its own bytes, percent-encoded, so it stays the same file.
 QString uriOf(const QString& path) {
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    const QByteArray bytes = encodeLocalName(path);
+    if (bytes == path.toUtf8()) return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QStringLiteral("file://") +
+           QString::fromLatin1(bytes.toPercentEncoding("/!$&'()*+,;=:@"));
 }
 
 // Sends `message` without waiting; `onError` runs on the caller's thread if it fails.
@@ -78,7 +83,7 @@ bool portalOpenWith(const QString& file, std::function<void()> onRefused) {
     const QString service = "org.freedesktop.portal.Desktop";
     if (file.isEmpty() || !onBus(service)) return false;
     // The portal takes the file as an open descriptor, so it works for sandboxed callers too.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(encodeLocalName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     QDBusUnixFileDescriptor descriptor(fd);
     ::close(fd); // the descriptor object holds its own copy

@@ -7,6 +7,7 @@
 
 #include "platform/shell/fd.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ namespace {
 constexpr qint64 kChunk = 8 << 20;
 
 QByteArray nativePath(const QString& path) {
-    return QFile::encodeName(path);
+    return encodeLocalName(path);
 }
 
 QByteArray folderOf(const QByteArray& path) {

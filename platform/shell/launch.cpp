@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/shell/local_name.h"
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
@@ -34,7 +35,7 @@ QString mimeTypeOf(const QString& file) {
 // Launches `info` on one local file; GIO spawns it detached and reaps it.
 int launchOn(GAppInfo* info, const QString& file) {
     if (!info) return kNotFound;
-    const QByteArray local = QFile::encodeName(file);
+    const QByteArray local = encodeLocalName(file);
     GPtr<GFile> gfile(g_file_new_for_path(local.constData()));
     GList files{gfile.get(), nullptr, nullptr};
     GError* raw = nullptr;

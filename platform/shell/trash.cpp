@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/shell/fd.h"
+#include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +69,7 @@ int ensureTrash(const QByteArray& trash) {
 
 // A folder chain such as $XDG_DATA_HOME may be missing as a whole.
 int ensureHomeTrash(const QByteArray& trash) {
-    if (!QDir().mkpath(QFile::decodeName(folderOf(trash)))) return errno ? errno : EACCES;
+    if (!QDir().mkpath(decodeLocalName(folderOf(trash)))) return errno ? errno : EACCES;
     return ensureTrash(trash);
 }
 
@@ -120,16 +121,16 @@ QString trashFor(const QString& path, int* error) {
     int dummy = 0;
     int& err = error ? *error : dummy;
     err = 0;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodeLocalName(path);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
         err = errno;
         return {};
     }
-    const QByteArray home = QFile::encodeName(homeTrash());
+    const QByteArray home = encodeLocalName(homeTrash());
     if (deviceOf(home) == st.st_dev) {
         err = ensureHomeTrash(home);
-        return err ? QString() : QFile::decodeName(home);
+        return err ? QString() : decodeLocalName(home);
     }
     const QByteArray folder = realFolder(folderOf(native));
     if (folder.isEmpty()) {
@@ -137,18 +138,18 @@ QString trashFor(const QString& path, int* error) {
         return {};
     }
     const QByteArray trash = topTrash(topDirOf(folder, st.st_dev), &err);
-    return trash.isEmpty() ? QString() : QFile::decodeName(trash);
+    return trash.isEmpty() ? QString() : decodeLocalName(trash);
 }
 
 TrashResult moveToTrash(const QString& path) {
     TrashResult out;
     int err = 0;
-    const QByteArray trash = QFile::encodeName(trashFor(path, &err));
+    const QByteArray trash = encodeLocalName(trashFor(path, &err));
     if (trash.isEmpty()) {
         out.result = OpResult::failed(err ? err : EACCES);
         return out;
     }
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodeLocalName(path);
     const QByteArray folder = realFolder(folderOf(native));
     const QByteArray name = native.mid(native.lastIndexOf('/') + 1);
     const QByteArray original = (folder == "/" ? QByteArray() : folder) + "/" + name;
@@ -156,7 +157,7 @@ TrashResult moveToTrash(const QString& path) {
     // The home trash records absolute paths; a file system's own trash records them from its
     // top, so the entry stays right wherever that file system is mounted next time.
     QByteArray recorded = original;
-    const QByteArray home = QFile::encodeName(homeTrash());
+    const QByteArray home = encodeLocalName(homeTrash());
     if (!trash.startsWith(home + "/") && trash != home) {
         const QByteArray top = trash.left(trash.lastIndexOf('/'));
         const QByteArray topDir = top.endsWith("/.Trash") ? top.left(top.size() - 7) : top;
@@ -199,8 +200,8 @@ TrashResult moveToTrash(const QString& path) {
             out.result = OpResult::failed(rerr);
             return out;
         }
-        out.entry = {QFile::decodeName(original), QFile::decodeName(filePath),
-                     QFile::decodeName(infoPath)};
+        out.entry = {decodeLocalName(original), decodeLocalName(filePath),
+                     decodeLocalName(infoPath)};
         return out;
     }
     out.result = OpResult::failed(EEXIST);
@@ -208,11 +209,11 @@ TrashResult moveToTrash(const QString& path) {
 }
 
 OpResult restoreFromTrash(const TrashEntry& entry) {
-    const QByteArray from = QFile::encodeName(entry.trashPath);
-    const QByteArray to = QFile::encodeName(entry.original);
+    const QByteArray from = encodeLocalName(entry.trashPath);
+    const QByteArray to = encodeLocalName(entry.original);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
         return OpResult::failed(errno);
-    ::unlink(QFile::encodeName(entry.infoPath).constData());
+    ::unlink(encodeLocalName(entry.infoPath).constData());
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gst/init.h"
 #include "platform/gst/signal_connection.h"
 #include "platform/gst/sinks.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi::sound {
 namespace {
@@ -72,7 +73,7 @@ bool buildPipeline(Loop& loop, const QString& wavePath) {
     ElementPtr resample = gst::makeElement("audioresample");
     ElementPtr sink = makeSink();
     if (!source || !parser || !decoder || !convert || !resample || !sink) return false;
-    g_object_set(source.get(), "location", QFile::encodeName(wavePath).constData(), nullptr);
+    g_object_set(source.get(), "location", shell::encodeLocalName(wavePath).constData(), nullptr);
 
     GstBin* bin = GST_BIN(loop.pipeline.get());
     // gst_bin_add takes its own reference; ours are dropped when the pointers go.

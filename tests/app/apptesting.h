@@ -27,6 +27,8 @@
 #include "app/messages.h"
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zarvi::testing {
 
@@ -164,5 +166,19 @@ struct FreshSettings {
         return result;
     }
 };
+
+// A tenth of a second of silence as a mono 16-bit 8 kHz wave, at the path given by its bytes
+// (which need not be UTF-8).
+inline bool writeSilentWave(const QByteArray& path) {
+    QFile f(QString::fromLatin1(path)); // only for its device; opened by descriptor below
+    const int fd = ::open(path.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return false;
+    const quint32 samples = 800, bytes = samples * 2;
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    QByteArray wave = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16);
+    wave += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000);
+    wave += QByteArray("\x02\x00\x10\x00", 4) + "data" + le32(bytes) + QByteArray(bytes, 0);
+    return f.write(wave) == wave.size();
+}
 
 } // namespace zarvi::testing

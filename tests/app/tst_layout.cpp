@@ -11,6 +11,8 @@
 #include "app/coolbar.h"
 #include "app/imagebutton.h"
 #include "apptesting.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zarvi;
 using namespace zarvi::testing;
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void appearanceOptions();
     void bandsDragIntoOneRowAndApart();
     void rollUpAndDown();
+    void counterFitsTheLargestCount();
 };
 
 void TestLayout::heightFollowsTheBands() {
@@ -145,6 +148,33 @@ void TestLayout::rollUpAndDown() {
     QVERIFY(!w.rolledUp());
     QTRY_COMPARE(w.height(), fitted);
     QCOMPARE(w.windowTitle(), QString("Zarvi"));
+}
+
+// A list of 100,000 files: "100000/100000" is shown whole, not cut at the left.
+void TestLayout::counterFitsTheLargestCount() {
+    FreshSettings fresh;
+    Messages messages;
+    QTemporaryDir folder;
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray name = QFile::encodeName(folder.filePath(QString::number(i) + ".wav"));
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    // The last file is a real wave, so that the device opens it and the counter stays.
+    QVERIFY(zarvi::testing::writeSilentWave(QFile::encodeName(folder.filePath("99999.wav"))));
+    settings::write("Options", "AutoPlay", "0");
+    settings::write("Options", "SubDir", "0");
+    Form1 w{QString()};
+    w.show();
+    w.Inizializzazione();
+    w.NewFileOrFolder(folder.path());
+    QCOMPARE(w.context()->FileList().size(), 100000);
+    w.mnuEndList_Click();
+    QCOMPARE(named(w).lblNum->text(), QString("100000/100000"));
+    QVERIFY(named(w).lblNum->width() >=
+            named(w).lblNum->fontMetrics().horizontalAdvance(named(w).lblNum->text()));
+    QCOMPARE(named(w).lblNum->x() + named(w).lblNum->width(), named(w).Picture1->width());
 }
 
 QTEST_MAIN(TestLayout)

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void terminalAnswers();
     void signalEndsThroughShutdown_data();
     void signalEndsThroughShutdown();
+    void signalEndsUnderAMessageBox_data();
+    void signalEndsUnderAMessageBox();
 
 private:
     static QString zarvi() { return qEnvironmentVariable("ZARVI_BUILD_DIR") + "/zarvi"; }
@@ -71,6 +73,53 @@ void TestProcess::signalEndsThroughShutdown() {
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QStringList keys = fresh.keys("Options");
     for (const char* key : {"X", "Y", "Width", "Loop", "SubDir", "AlwaysOnTop", "BandRow6"})
+        QVERIFY2(keys.contains(key), key);
+}
+
+void TestProcess::signalEndsUnderAMessageBox_data() {
+    QTest::addColumn<bool>("duringStartUp");
+    QTest::newRow("box of the command line, before the main loop") << true;
+    QTest::newRow("box of a hand-over, inside the main loop") << false;
+}
+
+// A "Cannot open" box is up (its own event loop runs) when the signal comes: the box goes,
+// the program ends and the shutdown writes its settings, once.
+void TestProcess::signalEndsUnderAMessageBox() {
+    QFETCH(bool, duringStartUp);
+    zarvi::testing::FreshSettings fresh;
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", fresh.dir.path());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("ZARVI_TRACE_OPEN", "1");
+    const QString missing = runtime.filePath("no such folder");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(zarvi(), duringStartUp ? QStringList{missing} : QStringList{});
+    QVERIFY(p.waitForStarted());
+    if (!duringStartUp) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath("zarvi-instance")), 20000);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(zarvi(), {missing});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+    QByteArray out;
+    QDeadlineTimer deadline(20000);
+    while (!out.contains("open " + missing.toUtf8()) && !deadline.hasExpired())
+        if (p.waitForReadyRead(200)) out += p.readAllStandardOutput();
+    QVERIFY(out.contains("open "));
+    QTest::qWait(700); // the box is shown right after the path came in
+    QVERIFY(p.state() == QProcess::Running);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    const bool ended = p.waitForFinished(10000);
+    if (!ended) p.kill();
+    QVERIFY2(ended, "the signal did not end the program");
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList keys = fresh.keys("Options");
+    for (const char* key : {"X", "Width", "Loop", "SubDir", "AlwaysOnTop", "BandRow6"})
         QVERIFY2(keys.contains(key), key);
 }
 

@@ -1,14 +1,18 @@
 // Start-up and shutdown of the main window: what a first run leaves in the settings, what a
 // second run restores, and how a path on the command line is taken apart.
+#include <QComboBox>
+#include <QLabel>
 #include <QtTest>
 
 #include "app/coolbar.h"
 #include "apptesting.h"
+#include "platform/shell/local_name.h"
 
 using namespace zarvi;
 using namespace zarvi::testing;
 using zarvi::testing::FreshSettings;
 using zarvi::testing::Messages;
+using zarvi::testing::writeSilentWave;
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -20,6 +24,7 @@ private Q_SLOTS:
     void pathsFromTheCommandLine();
     void startupBrowseLastWithoutRecentFolder();
     void unreadableSettingsFileIsKeptAside();
+    void namesThatAreNotUtf8Open();
 };
 
 void TestStartup::firstRunWritesExactlyTheShutdownKeys() {
@@ -204,6 +209,42 @@ void TestStartup::unreadableSettingsFileIsKeptAside() {
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), garbage);
     QVERIFY(fresh.keys("Options").contains("Width")); // a new file took its place
+}
+
+// Files whose names are not UTF-8 (Latin-1 copies, damaged names): listed, shown readably,
+// and each opens, from the list and as a path of its own.
+void TestStartup::namesThatAreNotUtf8Open() {
+    FreshSettings fresh;
+    Messages messages;
+    QTemporaryDir tree;
+    const QByteArray folder = QFile::encodeName(tree.path());
+    const QList<QByteArray> names{"bad\xff\xfe.wav", "caf\xe9.wav", "plain.wav"};
+    for (const QByteArray& name : names)
+        QVERIFY(writeSilentWave(folder + '/' + name));
+    settings::write("Options", "AutoPlay", "0");
+    Form1 w{QString()};
+    zarvi::testing::press(w, "subdir", false);
+    w.GetExtensions();
+    w.NewFileOrFolder(tree.path());
+    QCOMPARE(w.context()->FileList().size(), 3);
+    QStringList captions;
+    for (int i = 0; i < 3; ++i) {
+        captions << named(w).cmbWav->itemText(i);
+        QCOMPARE(shell::encodeLocalName(w.context()->FileList().at(i)), folder + '/' + names.at(i));
+        w.context()->setCurrentIndex(i);
+        w.Suona();
+        QCOMPARE(named(w).lblSize->text().isEmpty(), false); // the file's facts were found
+        QCOMPARE(named(w).lblFormat->text().isEmpty(), false);
+    }
+    QCOMPARE(captions, QStringList({"badÿþ.wav", "café.wav", "plain.wav"}));
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
+
+    // The path of one of them, as a command line or a hand-over brings it.
+    const QString latin1 = shell::decodeLocalName(folder + "/caf\xe9.wav");
+    w.NewFileOrFolder(latin1);
+    QCOMPARE(w.context()->CurrentIndex(), 1);
+    QCOMPARE(w.context()->CurrentFile(), latin1);
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
 }
 
 QTEST_MAIN(TestStartup)

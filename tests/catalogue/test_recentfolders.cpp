@@ -2,9 +2,11 @@
 // exact path comparison, and lists with gaps.
 
 #include <QtTest>
+#include <cstdio>
 
 #include "catalogue/recentfolders.h"
 #include "platform/settings/settings.h"
+#include <unistd.h>
 
 using namespace zarvi::catalogue;
 namespace settings = zarvi::settings;
@@ -93,7 +95,53 @@ private Q_SLOTS:
         recordRecentFolder(QString());
         QCOMPARE(stored().mid(0, 3), QStringList({"/new", "/1", "/3"}));
     }
+
+    // Two windows listing folders at the same moment, on a full list so that every record moves
+    // all nine entries: the eight new folders and the newest old one must all be there after.
+    void twoProcessesRecordingAtOnceLoseNothing() {
+        QStringList old;
+        for (int k = 1; k <= 9; ++k)
+            old << QStringLiteral("/old%1").arg(k);
+        for (int round = 0; round < 4; ++round) {
+            store(old);
+            std::vector<std::unique_ptr<QProcess>> writers;
+            for (const char* name : {"A", "B"}) {
+                auto p = std::make_unique<QProcess>();
+                p->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--record"), QStringLiteral("/%1").arg(name)});
+                QVERIFY(p->waitForStarted());
+                writers.push_back(std::move(p));
+            }
+            for (auto& p : writers) // both wait for this byte, so they start together
+                p->write("g");
+            for (auto& p : writers)
+                QVERIFY(p->waitForBytesWritten(5000));
+            for (auto& p : writers) {
+                p->closeWriteChannel();
+                QVERIFY(p->waitForFinished(20000));
+                QCOMPARE(p->exitCode(), 0);
+            }
+            QStringList kept = storedRecentFolders();
+            kept.sort();
+            QCOMPARE(kept, QStringList(
+                               {"/A0", "/A1", "/A2", "/A3", "/B0", "/B1", "/B2", "/B3", "/old1"}));
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TestRecentFolders)
+// test_recentfolders --record PREFIX: after one byte on standard input, records PREFIX0 to
+// PREFIX3 as another window would.
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--record") == 0) {
+        QCoreApplication app(argc, argv);
+        char go = 0;
+        if (::read(STDIN_FILENO, &go, 1) != 1) return 2;
+        for (int i = 0; i < 4; ++i)
+            recordRecentFolder(QString::fromLocal8Bit(argv[2]) + QString::number(i));
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestRecentFolders test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_recentfolders.moc"

@@ -8,11 +8,9 @@
 #include <cstdio>
 
 #include "platform/instance/instance.h"
-#include "platform/settings/settings.h"
 #include <unistd.h>
 
 namespace inst = zarvi::instance;
-namespace s = zarvi::settings;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -29,11 +27,10 @@ int main(int argc, char** argv) {
         std::printf("listen-failed\n");
         return 1;
     }
-    QObject::connect(&server, &inst::InstanceServer::wakeUp, [] {
-        const QString open = s::read(QStringLiteral("Options"), QStringLiteral("Open"));
-        std::printf("wake Open=%s\n", qPrintable(open));
-        s::remove(QStringLiteral("Options"), QStringLiteral("Open"));
+    QObject::connect(&server, &inst::InstanceServer::wakeUp, [](const QString& commandLine) {
+        std::printf("wake %s\n", qPrintable(commandLine));
     });
+    server.deliver();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buf[64];

@@ -2,7 +2,9 @@
 #include <QtTest>
 
 #include "platform/instance/instance.h"
+#include "platform/instance/instance_channel.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/local_name.h"
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -65,6 +67,11 @@ private Q_SLOTS:
     void init();
     void secondStartHandsOverToFirst();
     void simultaneousStartsElectOneFirst();
+    void simultaneousStartsReachTheRunningOne();
+    void handOversWaitForDelivery();
+    void messagesKeepEveryName_data();
+    void messagesKeepEveryName();
+    void blockedSocketNameFallsBack();
     void staleSocketIsReplaced();
     void otherUserIsTurnedAway();
 };
@@ -91,10 +98,11 @@ void TstInstance::secondStartHandsOverToFirst() {
         QCOMPARE(second.process().exitCode(), 0);
         QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
     }
-    // The first instance found the path in the store when the wake-up came.
+    // The path came with the wake-up; the copy in the store for other programs is gone again.
     QVERIFY(first.waitFor(QStringLiteral("wake")));
-    QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).at(0),
-             QStringLiteral("wake Open=") + path);
+    QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).at(0), QStringLiteral("wake ") + path);
+    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open"), QStringLiteral("none")),
+             QStringLiteral("none"));
 
     // Without a command line: nothing written, still one wake-up.
     {
@@ -103,7 +111,7 @@ void TstInstance::secondStartHandsOverToFirst() {
         QCOMPARE(third.lines(), QStringList{QStringLiteral("handed-over")});
     }
     QVERIFY(first.waitFor(QStringLiteral("wake"), 2));
-    QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).at(1), QStringLiteral("wake Open="));
+    QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).at(1), QStringLiteral("wake "));
     QTest::qWait(200);
     QCOMPARE(first.linesStartingWith(QStringLiteral("wake")).size(), 2);
     QCOMPARE(first.lines().size(), 3); // "listening" and the two wake-ups, nothing else
@@ -113,24 +121,24 @@ void TstInstance::secondStartHandsOverToFirst() {
     QVERIFY2(!QFile::exists(inst::socketPath()), "the socket outlived its instance");
 }
 
-// Starts racing each other: exactly one becomes the first and every other one reaches it,
-// each with its own path intact.
+// Twenty starts racing each other, with no instance running: exactly one becomes the first,
+// and every other one reaches it with its own path, each once.
 void TstInstance::simultaneousStartsElectOneFirst() {
-    const int count = 5;
+    const int count = 20;
     std::vector<std::unique_ptr<Start>> starts;
     for (int i = 0; i < count; ++i)
         starts.push_back(std::make_unique<Start>(QStringLiteral("/p%1").arg(i)));
 
     Start* first = nullptr;
     QStringList handedOver;
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(30000);
     while ((!first || handedOver.size() < count - 1) && !deadline.hasExpired()) {
         QTest::qWait(10);
         handedOver.clear();
         for (int i = 0; i < count; ++i) {
             const QStringList lines = starts[i]->lines();
             if (lines.contains(QStringLiteral("handed-over")))
-                handedOver.append(QStringLiteral("wake Open=/p%1").arg(i));
+                handedOver.append(QStringLiteral("wake /p%1").arg(i));
             else if (lines.contains(QStringLiteral("listening")))
                 first = first && first != starts[i].get() ? nullptr : starts[i].get();
         }
@@ -138,10 +146,103 @@ void TstInstance::simultaneousStartsElectOneFirst() {
     QVERIFY2(first, "no start or more than one start became the first");
     QCOMPARE(handedOver.size(), count - 1);
     QVERIFY(first->waitFor(QStringLiteral("wake"), count - 1));
+    QTest::qWait(100);
     QStringList wakes = first->linesStartingWith(QStringLiteral("wake"));
     wakes.sort();
     handedOver.sort();
     QCOMPARE(wakes, handedOver);
+}
+
+// Twenty starts at once while one instance runs: twenty wake-ups, each path once.
+void TstInstance::simultaneousStartsReachTheRunningOne() {
+    inst::InstanceServer server;
+    QStringList received;
+    connect(&server, &inst::InstanceServer::wakeUp, this,
+            [&](const QString& path) { received.append(path); });
+    QVERIFY(server.listen());
+    server.deliver();
+    const int count = 20;
+    QStringList sent;
+    {
+        std::vector<std::unique_ptr<Start>> starts;
+        for (int i = 0; i < count; ++i) {
+            sent << QStringLiteral("/music/folder %1").arg(i);
+            starts.push_back(std::make_unique<Start>(sent.last()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), count, 30000);
+        for (auto& start : starts) {
+            QTRY_COMPARE_WITH_TIMEOUT(start->process().state(), QProcess::NotRunning, 10000);
+            QCOMPARE(start->lines(), QStringList{QStringLiteral("handed-over")});
+        }
+    }
+    received.sort();
+    sent.sort();
+    QCOMPARE(received, sent);
+}
+
+// Wake-ups that come before anyone is ready for them are kept, in order, until deliver().
+void TstInstance::handOversWaitForDelivery() {
+    inst::InstanceServer server;
+    QSignalSpy wakes(&server, &inst::InstanceServer::wakeUp);
+    QVERIFY(server.listen());
+    for (const char* path : {"/one", "/two"}) {
+        Start start{QString::fromLatin1(path)};
+        QVERIFY(start.process().waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(start.lines(), QStringList{QStringLiteral("handed-over")}, 10000);
+    }
+    QCOMPARE(wakes.size(), 0);
+    server.deliver();
+    QCOMPARE(wakes.size(), 2);
+    QCOMPARE(wakes.at(0).at(0).toString(), QStringLiteral("/one"));
+    QCOMPARE(wakes.at(1).at(0).toString(), QStringLiteral("/two"));
+}
+
+// The bytes of a name that is not UTF-8 reach the first instance as they are.
+void TstInstance::messagesKeepEveryName_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << QByteArray("/music/a b");
+    QTest::newRow("quotes and equals") << QByteArray("\"/m/x = y\" ");
+    QTest::newRow("Latin-1") << QByteArray("/m/caf\xe9");
+    QTest::newRow("line break") << QByteArray("/m/one\ntwo");
+    QTest::newRow("long") << QByteArray(4000, 'x').prepend('/');
+}
+
+void TstInstance::messagesKeepEveryName() {
+    QFETCH(QByteArray, bytes);
+    namespace d = inst::detail;
+    const QString path = zarvi::shell::decodeLocalName(bytes);
+    const QByteArray line = d::wakeMessage(path);
+    QVERIFY(line.size() <= d::kMaxMessage);
+    QCOMPARE(line.count('\n'), 1);
+    const std::optional<d::Message> back = d::parseMessage(line);
+    QVERIFY(back && !back->legacy);
+    QCOMPARE(zarvi::shell::encodeLocalName(back->commandLine), bytes);
+    QVERIFY(d::parseMessage("wake\n")->legacy);
+    QVERIFY(!d::parseMessage("open ***\n"));
+    QVERIFY(!d::parseMessage("hello\n"));
+}
+
+// Something other than a socket where the socket belongs: reported, and another name is used,
+// the same for every start.
+void TstInstance::blockedSocketNameFallsBack() {
+    const QString usual =
+        qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/zarvi-instance");
+    QVERIFY(QDir().mkpath(usual));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not a socket"));
+    const QString fallback = inst::socketPath();
+    QCOMPARE(fallback, usual + QStringLiteral("-2"));
+    Start first{QString()};
+    QVERIFY(first.waitFor(QStringLiteral("listening")));
+    {
+        Start second(QStringLiteral("/elsewhere"));
+        QVERIFY(second.process().waitForFinished(10000));
+        QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
+    }
+    QVERIFY(first.waitFor(QStringLiteral("wake /elsewhere")));
+    QVERIFY(isSocketFile(fallback));
+    first.process().closeWriteChannel();
+    QVERIFY(first.process().waitForFinished(5000));
+    QVERIFY(QDir().rmdir(usual));
 }
 
 // An instance killed outright leaves its socket file behind; the next start must not take it
@@ -163,14 +264,16 @@ void TstInstance::staleSocketIsReplaced() {
     inst::InstanceServer server;
     QSignalSpy wakes(&server, &inst::InstanceServer::wakeUp);
     QVERIFY(server.listen());
+    server.deliver();
     {
         Start second(QStringLiteral("/found"));
         QVERIFY(wakes.wait(10000));
-        QVERIFY(second.process().waitForFinished(10000));
+        // It may have ended already while the wake-up was awaited.
+        QTRY_COMPARE_WITH_TIMEOUT(second.process().state(), QProcess::NotRunning, 10000);
         QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
     }
     QCOMPARE(wakes.size(), 1);
-    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open")), QStringLiteral("/found"));
+    QCOMPARE(wakes.at(0).at(0).toString(), QStringLiteral("/found"));
 }
 
 // The socket is user-only; even with its mode opened up, a connection from another user is
@@ -180,6 +283,7 @@ void TstInstance::otherUserIsTurnedAway() {
     inst::InstanceServer server;
     QSignalSpy wakes(&server, &inst::InstanceServer::wakeUp);
     QVERIFY(server.listen());
+    server.deliver();
     const QByteArray path = QFile::encodeName(inst::socketPath());
     QCOMPARE(::chmod(path.constData(), 0777), 0);
 

@@ -100,6 +100,11 @@ private Q_SLOTS:
         QCOMPARE(counterCaption(2, 12), QStringLiteral("3/12"));
         QCOMPARE(counterTooltip(2, 12), QStringLiteral("25%"));
         QCOMPARE(counterTooltip(0, 3), QStringLiteral("33%"));
+        // The counter is sized for the list's largest caption.
+        QCOMPARE(counterWidthSample(12), QStringLiteral("00000/00000"));
+        QCOMPARE(counterWidthSample(99999), QStringLiteral("00000/00000"));
+        QCOMPARE(counterWidthSample(200000), QStringLiteral("000000/000000"));
+        QCOMPARE(counterWidthSample(2147483647), QStringLiteral("0000000000/0000000000"));
         QCOMPARE(counterTooltip(2, 3), QStringLiteral("100%"));
         QCOMPARE(counterTooltip(0, 0), QString());
     }

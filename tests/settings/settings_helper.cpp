@@ -1,6 +1,7 @@
 // Second process for the settings tests:
 //   settings_helper write <section> <key> <value>
 //   settings_helper remove <section> <key>
+//   settings_helper read <section> <key>              prints the value, or "(none)"
 //   settings_helper fill <section> <prefix> <count>   writes <prefix>0..<prefix><count-1>
 #include <QCoreApplication>
 #include <QStringList>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     s::setProblemReporter([](const QString& p) { std::fprintf(stderr, "%s\n", qPrintable(p)); });
     if (a.size() == 5 && a[1] == QLatin1String("write")) {
         s::write(a[2], a[3], a[4]);
+    } else if (a.size() == 4 && a[1] == QLatin1String("read")) {
+        std::printf("%s\n", qPrintable(s::read(a[2], a[3], QStringLiteral("(none)"))));
     } else if (a.size() == 4 && a[1] == QLatin1String("remove")) {
         s::remove(a[2], a[3]);
     } else if (a.size() == 5 && a[1] == QLatin1String("fill")) {

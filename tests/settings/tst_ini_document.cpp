@@ -14,6 +14,7 @@ private Q_SLOTS:
     void rejectsWhatIsNotASettingsFile();
     void namesIgnoreCaseAndKeepFirstSpelling();
     void removeDropsEmptySections();
+    void lookupsHoldAfterRemovals();
 };
 
 void TstIniDocument::roundTripsAwkwardText_data() {
@@ -117,6 +118,34 @@ void TstIniDocument::removeDropsEmptySections() {
     QVERIFY(doc.remove(QStringLiteral("options"), QStringLiteral("OPEN")));
     QVERIFY(!doc.remove(QStringLiteral("Options"), QStringLiteral("Open")));
     QCOMPARE(doc.serialize(), QByteArray("[Recent File List]\n1=/y\n"));
+}
+
+// Lookups go through an index by folded name: removing an entry or a whole section in the
+// middle must leave every other name finding its own value, in its order.
+void TstIniDocument::lookupsHoldAfterRemovals() {
+    IniDocument doc;
+    for (int i = 0; i < 5; ++i) {
+        doc.setValue(QStringLiteral("S%1").arg(i), QStringLiteral("only"), QString::number(i));
+        doc.setValue(QStringLiteral("Options"), QStringLiteral("Key%1").arg(i), QString::number(i));
+    }
+    QVERIFY(doc.remove(QStringLiteral("OPTIONS"), QStringLiteral("key1")));
+    QVERIFY(doc.remove(QStringLiteral("s2"), QStringLiteral("ONLY"))); // drops section S2
+    for (int i = 0; i < 5; ++i) {
+        const QString* entry = doc.value(QStringLiteral("options"), QStringLiteral("KEY%1").arg(i));
+        const QString* section = doc.value(QStringLiteral("s%1").arg(i), QStringLiteral("Only"));
+        QCOMPARE(entry ? *entry : QStringLiteral("none"),
+                 i == 1 ? QStringLiteral("none") : QString::number(i));
+        QCOMPARE(section ? *section : QStringLiteral("none"),
+                 i == 2 ? QStringLiteral("none") : QString::number(i));
+    }
+    doc.setValue(QStringLiteral("options"), QStringLiteral("KEY1"), QStringLiteral("back"));
+    doc.setValue(QStringLiteral("options"), QStringLiteral("key4"), QStringLiteral("four"));
+    const std::optional<IniDocument> back = IniDocument::parse(doc.serialize());
+    QVERIFY(back.has_value());
+    QCOMPARE(*back, doc);
+    QCOMPARE(doc.serialize(), QByteArray("[S0]\nonly=0\n\n[Options]\nKey0=0\nKey2=2\nKey3=3\n"
+                                         "Key4=four\nKEY1=back\n\n[S1]\nonly=1\n\n[S3]\nonly=3\n"
+                                         "\n[S4]\nonly=4\n"));
 }
 
 QTEST_APPLESS_MAIN(TstIniDocument)

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/settings/settings.h"
+#include <sys/stat.h>
 
 namespace s = zarvi::settings;
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void seesAnotherProcessWrites();
     void concurrentWritersLoseNothing();
     void unreadableFileIsKeptAsideAndReportedOnce();
+    void pipeInPlaceOfTheFileIsSetAside();
+    void staleTemporaryFilesAreRemoved();
     void unwritableFolderKeepsValuesAndReportsOnce();
     void problemsWaitForTheReporter();
 
@@ -251,6 +254,54 @@ void TstSettings::unreadableFileIsKeptAsideAndReportedOnce() {
     QFile kept(QFileInfo(confPath()).path() + u'/' + aside[0]);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), junk);
+    QCOMPARE(fileText(), QByteArray("[Options]\nLoop=1\n"));
+}
+
+// A named pipe where the file belongs: opening it for reading would wait for a writer for ever.
+// The read must come back at once with the default, the pipe set aside and reported.
+void TstSettings::pipeInPlaceOfTheFileIsSetAside() {
+    QVERIFY(QDir().mkpath(QFileInfo(confPath()).path()));
+    QCOMPARE(::mkfifo(QFile::encodeName(confPath()).constData(), 0600), 0);
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/settings_helper"),
+            {QStringLiteral("read"), QStringLiteral("Options"), QStringLiteral("Loop")});
+    const bool ended = p.waitForFinished(10000);
+    if (!ended) p.kill();
+    QVERIFY2(ended, "reading the settings waits on the pipe");
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("(none)\n"));
+    QVERIFY2(p.readAllStandardError().contains("could not be read"), "not reported");
+    const QFileInfoList aside = QDir(QFileInfo(confPath()).path())
+                                    .entryInfoList({QStringLiteral("Zarvi.conf.unreadable-*")},
+                                                   QDir::AllEntries | QDir::System);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(!QFileInfo::exists(confPath()));
+    // The next write makes a real file again.
+    s::write(QStringLiteral("Options"), QStringLiteral("Loop"), QStringLiteral("1"));
+    QCOMPARE(fileText(), QByteArray("[Options]\nLoop=1\n"));
+}
+
+// Temporary files of killed writers go at the next start; a recent one may still be a
+// writer's on another machine sharing the folder, and stays.
+void TstSettings::staleTemporaryFilesAreRemoved() {
+    s::write(QStringLiteral("Options"), QStringLiteral("Loop"), QStringLiteral("1"));
+    const QString folder = QFileInfo(confPath()).path();
+    const QString old = folder + QStringLiteral("/Zarvi.conf.tmp-old");
+    const QString fresh = folder + QStringLiteral("/Zarvi.conf.tmp-fresh");
+    const QString other = folder + QStringLiteral("/Other.conf.tmp-old");
+    for (const QString& name : {old, fresh, other}) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Options]\n");
+        f.flush();
+        if (name != fresh)
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-120),
+                                  QFileDevice::FileModificationTime));
+    }
+    // A start is a new process: the store looks for leftovers once, at its first use there.
+    runHelper({QStringLiteral("read"), QStringLiteral("Options"), QStringLiteral("Loop")});
+    QVERIFY(!QFileInfo::exists(old));
+    QVERIFY(QFileInfo::exists(fresh));
+    QVERIFY(QFileInfo::exists(other));
     QCOMPARE(fileText(), QByteArray("[Options]\nLoop=1\n"));
 }
 

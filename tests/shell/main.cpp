@@ -22,5 +22,9 @@ int main(int argc, char** argv) {
         TestTrash test;
         status |= QTest::qExec(&test, argc, argv);
     }
+    {
+        TestLocalName test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
     return status;
 }

@@ -47,3 +47,11 @@ private Q_SLOTS:
     void otherFileSystemUsesItsOwnTrash();
     void readOnlyFileSystemRefuses();
 };
+
+class TestLocalName : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripsEveryName_data();
+    void roundTripsEveryName();
+    void fileOperationsKeepTheBytes();
+};
