@@ -1,6 +1,7 @@
 // libFuzzer entry: any bytes go through the settings parser. A document it accepts must come
 // back from its own text form with every entry (a section without entries is not written),
-// and every entry must be found by its name in any ASCII letter case.
+// and every entry must be found by its name in any ASCII letter case, also after every other
+// entry was removed and put back.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -41,5 +42,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     const auto again = IniDocument::parse(document->serialize());
     FUZZ_CHECK(again && filled(*again) == filled(*document));
+
+    // Removals shift what follows; the lookups must follow them.
+    IniDocument edited = *document;
+    for (const auto& section : document->sections())
+        for (std::size_t i = 0; i < section.entries.size(); i += 2)
+            FUZZ_CHECK(edited.remove(swapAsciiCase(section.name), section.entries[i].key));
+    for (const auto& section : document->sections())
+        for (std::size_t i = 0; i < section.entries.size(); ++i) {
+            const QString* value = edited.value(section.name, section.entries[i].key);
+            FUZZ_CHECK(i % 2 == 0 ? !value : value && *value == section.entries[i].value);
+        }
+    for (const auto& section : document->sections())
+        for (std::size_t i = 0; i < section.entries.size(); i += 2)
+            edited.setValue(section.name, section.entries[i].key, section.entries[i].value);
+    for (const auto& section : document->sections())
+        for (const auto& entry : section.entries) {
+            const QString* value = edited.value(swapAsciiCase(section.name), entry.key);
+            FUZZ_CHECK(value && *value == entry.value);
+        }
+    const auto reread = IniDocument::parse(edited.serialize());
+    FUZZ_CHECK(reread && filled(*reread) == filled(edited));
     return 0;
 }
