@@ -25,6 +25,10 @@ class QWidget;
 
 namespace zarvi {
 
+namespace settings {
+class SectionEditor;
+}
+
 class CoolBar;
 class ImageButton;
 class FrmImage;
@@ -145,7 +149,7 @@ private:
     // ---- layout ----
     void Form_Resize();
     void restoreBandLayout();
-    void storeBandLayout();
+    void storeBandLayout(settings::SectionEditor& options); // the "Options" section being written
     void fitHeightToBands();
     void layoutPanels();
     void SnapToEdges();

@@ -143,12 +143,10 @@ void Form1::restoreBandLayout() {
     }
 }
 
-void Form1::storeBandLayout() {
+void Form1::storeBandLayout(settings::SectionEditor& options) {
     for (int n = 1; n <= CoolBar1->bandCount(); ++n) {
-        settings::write("Options", "BandWidth" + QString::number(n),
-                        QString::number(CoolBar1->bandWidth(n)));
-        settings::write("Options", "BandRow" + QString::number(n),
-                        CoolBar1->bandNewRow(n) ? "-1" : "0");
+        options.write("BandWidth" + QString::number(n), QString::number(CoolBar1->bandWidth(n)));
+        options.write("BandRow" + QString::number(n), CoolBar1->bandNewRow(n) ? "-1" : "0");
     }
 }
 

@@ -184,20 +184,24 @@ void Form1::Form_Unload() {
         mci::send(QString::fromLatin1(cmd));
     // 3.
     sound::purge();
-    // 4. Geometry only in the normal state.
-    if (!isMinimized() && !isMaximized() && !isFullScreen()) {
-        settings::write("Options", "X", QString::number(pixelsToTwipsX(x())));
-        settings::write("Options", "Y", QString::number(pixelsToTwipsY(y())));
-        settings::write("Options", "Width", QString::number(pixelsToTwipsX(width())));
-    }
-    // 5.-6.
-    settings::write("Options", "Loop", isPressed("loop") ? "1" : "0");
-    settings::write("Options", "Auto", isPressed("auto") ? "1" : "0");
-    settings::write("Options", "AutoPlay", isPressed("autoplay") ? "1" : "0");
-    settings::write("Options", "SubDir", isPressed("subdir") ? "1" : "0");
-    settings::write("Options", "AlwaysOnTop", mnuAlwaysOnTop->isChecked() ? "1" : "0");
-    // 7.
-    storeBandLayout();
+    // The keys below reach the file in one write: one at a time, each would rewrite the whole
+    // file, which a large settings file makes slow.
+    settings::update("Options", [this](settings::SectionEditor& options) {
+        // 4. Geometry only in the normal state.
+        if (!isMinimized() && !isMaximized() && !isFullScreen()) {
+            options.write("X", QString::number(pixelsToTwipsX(x())));
+            options.write("Y", QString::number(pixelsToTwipsY(y())));
+            options.write("Width", QString::number(pixelsToTwipsX(width())));
+        }
+        // 5.-6.
+        options.write("Loop", isPressed("loop") ? "1" : "0");
+        options.write("Auto", isPressed("auto") ? "1" : "0");
+        options.write("AutoPlay", isPressed("autoplay") ? "1" : "0");
+        options.write("SubDir", isPressed("subdir") ? "1" : "0");
+        options.write("AlwaysOnTop", mnuAlwaysOnTop->isChecked() ? "1" : "0");
+        // 7.
+        storeBandLayout(options);
+    });
     // 8. The other windows are children of this one and go with it.
 }
 
