@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -31,6 +32,22 @@
 #include <unistd.h>
 
 namespace zarvi::testing {
+
+// A tenth of a second of 8-bit silence as a wave file: the smallest file every device plays.
+inline QByteArray silentWave() {
+    const quint32 rate = 8000, samples = 800;
+    QByteArray wave;
+    QDataStream out(&wave, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << rate << quint16(1) << quint16(8);
+    out.writeRawData("data", 4);
+    out << samples;
+    wave.append(QByteArray(samples, char(0x80)));
+    return wave;
+}
 
 // The child of `window` named `name`; a missing one ends the test run, naming it.
 template <typename T> T* child(const QObject& window, const QString& name) {

@@ -53,21 +53,6 @@ private:
     bool managed_ = false;
 };
 
-QByteArray silentWave() {
-    const quint32 rate = 8000, samples = 800;
-    QByteArray wave;
-    QDataStream out(&wave, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << rate << quint16(1) << quint16(8);
-    out.writeRawData("data", 4);
-    out << samples;
-    wave.append(QByteArray(samples, char(0x80)));
-    return wave;
-}
-
 } // namespace
 
 class TestPlacement : public QObject {
@@ -94,7 +79,7 @@ void TestPlacement::restartsKeepThePosition() {
     QVERIFY(QDir().mkpath(media));
     QFile wave(media + "/a.wav");
     QVERIFY(wave.open(QIODevice::WriteOnly));
-    wave.write(silentWave());
+    wave.write(zarvi::testing::silentWave());
     wave.close();
     zarvi::settings::write("Options", "X", "3000");
     zarvi::settings::write("Options", "Y", "3000");

@@ -59,21 +59,6 @@ class TestCatalogueWindow : public QObject {
         return folder;
     }
 
-    static QByteArray silentWave() {
-        const quint32 rate = 8000, samples = 800;
-        QByteArray wave;
-        QDataStream out(&wave, QIODevice::WriteOnly);
-        out.setByteOrder(QDataStream::LittleEndian);
-        out.writeRawData("RIFF", 4);
-        out << quint32(36 + samples);
-        out.writeRawData("WAVEfmt ", 8);
-        out << quint32(16) << quint16(1) << quint16(1) << rate << rate << quint16(1) << quint16(8);
-        out.writeRawData("data", 4);
-        out << samples;
-        wave.append(QByteArray(samples, char(0x80)));
-        return wave;
-    }
-
     void list(const QString& folder, bool subdir = false) {
         press(*w, "subdir", subdir);
         w->context()->setCurrentFolder(folder);
