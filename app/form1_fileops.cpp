@@ -9,6 +9,7 @@
 #include "app/errhandler.h"
 #include "app/features.h"
 #include "app/form1.h"
+#include "app/keymap.h"
 #include "app/messages.h"
 #include "fileops/details.h"
 #include "fileops/names.h"
@@ -251,9 +252,7 @@ void installFileOperations(Form1& form) {
     c.registerCommand("mnuRename", [ops] { ops->RinominaInizio(); });
     c.registerCommand("mnuCopy", [ops] { ops->mnuCopy_Click(); });
     // The Delete key runs this too: Shift held at that moment deletes for good.
-    c.registerCommand("mnuDelete", [ops] {
-        ops->Cancella(!(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier));
-    });
+    c.registerCommand("mnuDelete", [ops] { ops->Cancella(!IsKeyDown(Qt::ShiftModifier)); });
     c.registerCommand("mnuUndo", [ops] { ops->mnuUndo_Click(); });
     c.setAvailable("mnuUndo", false);
 }

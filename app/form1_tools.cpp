@@ -1,11 +1,11 @@
 // The Tools menu and the folder commands: Send To, open with the associated program, the Open
 // With chooser, show and explore the folder, find files, and the volume control.
 #include <QDir>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include "app/features.h"
 #include "app/form1.h"
+#include "app/keymap.h"
 #include "app/messages.h"
 #include "fileops/openwithdialog.h"
 #include "fileops/sendto.h"
@@ -16,11 +16,6 @@
 
 namespace zarvi {
 namespace {
-
-// Whether a key is held now, asked of the window system at the moment of the call.
-bool IsKeyDown(Qt::KeyboardModifier key) {
-    return QGuiApplication::queryKeyboardModifiers() & key;
-}
 
 // A launcher's name may hold "&", which a menu caption would take for an access key.
 QString menuText(QString caption) {

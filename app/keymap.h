@@ -1,6 +1,7 @@
 #pragma once
 // The key codes and modifier bits the keyboard map speaks in.
 
+#include <QGuiApplication>
 #include <Qt>
 
 namespace zarvi {
@@ -45,6 +46,12 @@ inline int keyCode(int qtKey) {
 inline int shiftBits(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? kShiftBit : 0) | (m & Qt::ControlModifier ? kCtrlBit : 0) |
            (m & Qt::AltModifier ? kAltBit : 0);
+}
+
+// Whether a modifier key is held now, asked of the window system at the moment of the call
+// (a menu click carries no modifiers of its own).
+inline bool IsKeyDown(Qt::KeyboardModifier key) {
+    return QGuiApplication::queryKeyboardModifiers() & key;
 }
 
 } // namespace zarvi
