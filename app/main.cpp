@@ -13,6 +13,7 @@
 #include "app/quotedpath.h"
 #include "app/session_end.h"
 #include "platform/instance/instance.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include <sys/stat.h>
 #include <time.h>
@@ -38,7 +39,7 @@ const char* kUsage =
 QString commandLine(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i)
-        words << zarvi::shell::decodeLocalName(argv[i]);
+        words << zarvi::shell::localPathFromBytes(argv[i]).value_or(QString());
     QString line = words.join(' ');
     const QString bare = zarvi::withoutQuotes(line);
     struct stat st {};
