@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QtTest>
 
 #include "app/form1.h"
@@ -116,8 +118,9 @@ private Q_SLOTS:
             asked << title + "|" + prompt + "|" + text;
             return inputAnswer;
         };
-        p.confirm = [this](QWidget*, const QString& question, const QString& accept) {
-            asked << question + "|" + accept;
+        p.confirm = [this](QWidget*, const QString& question, const QString& accept,
+                           bool acceptIsDefault) {
+            asked << question + "|" + accept + (acceptIsDefault ? "|Enter" : "");
             return confirmAnswer;
         };
         p.information = [this](QWidget*, const QString& title, const QString& text) {
@@ -373,7 +376,7 @@ private Q_SLOTS:
         // Answered No: the file stays, and the same file plays anew.
         confirmAnswer = false;
         run("mnuDelete");
-        QCOMPARE(asked, QStringList{"Move 'a.wav' to the trash?|Move to Trash"});
+        QCOMPARE(asked, QStringList{"Move 'a.wav' to the trash?|Move to Trash|Enter"});
         QCOMPARE(entries(dir.path()), QStringList({"a.wav", "b.wav"}));
         QCOMPARE(current(), dir.filePath("a.wav"));
 
@@ -398,6 +401,23 @@ private Q_SLOTS:
         QVERIFY(messages_->texts.isEmpty());
     }
 
+    // The real box: Enter takes its default button.
+    void enterAnswersTheConfirmationsDefault_data() {
+        QTest::addColumn<bool>("acceptIsDefault");
+        QTest::newRow("to the trash: Enter confirms") << true;
+        QTest::newRow("for good: Enter cancels") << false;
+    }
+    void enterAnswersTheConfirmationsDefault() {
+        QFETCH(bool, acceptIsDefault);
+        std::unique_ptr<QMessageBox> box(
+            zarvi::fileops::confirmationBox(nullptr, "Sure?", "Do it", acceptIsDefault));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QTest::keyClick(box.get(), Qt::Key_Return);
+        QTRY_VERIFY(!box->isVisible());
+        QCOMPARE(zarvi::fileops::confirmed(*box), acceptIsDefault);
+    }
+
     void shiftDeleteDeletesForGood() {
         QTemporaryDir dir;
         open(waveFolder(dir, {"a.wav", "b.wav"}));
@@ -411,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(!action(*w, "mnuUndo")->isEnabled());
         // Del alone asks about the trash.
         QTest::keyClick(w.get(), Qt::Key_Delete);
-        QCOMPARE(asked.value(1), QString("Move 'b.wav' to the trash?|Move to Trash"));
+        QCOMPARE(asked.value(1), QString("Move 'b.wav' to the trash?|Move to Trash|Enter"));
         QCOMPARE(entries(data_->path() + "/Trash/files"), QStringList{"b.wav"});
     }
 
