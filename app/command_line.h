@@ -11,13 +11,14 @@ namespace zarvi {
 struct CommandLine {
     enum class Action { Run, Help, Version, Usage };
     Action action = Action::Run;
-    QString path;         // the words of the path joined by blanks, as the window takes it
-    int qtArgumentCount;  // the arguments Qt may read: those before "--"
-    QString wrongOption;  // for Usage: the argument that is neither an option nor a path
+    QString path;        // the words of the path joined by blanks, as the window takes it
+    int qtArgumentCount; // the arguments Qt may read: those before "--"
+    QString wrongOption; // for Usage: the argument that is neither an option nor a path
 };
 
 // `exists` tells whether a word of the command line names a file or folder.
-CommandLine readCommandLine(int argc, char** argv, const std::function<bool(const QString&)>& exists);
+CommandLine readCommandLine(int argc, char** argv,
+                            const std::function<bool(const QString&)>& exists);
 
 extern const char* const kUsage;
 

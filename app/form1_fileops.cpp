@@ -190,8 +190,8 @@ void FileOps::Cancella(bool Cestino) {
                   kTwoLines + QStringLiteral("It will not go to the trash and cannot be undone.");
     // The trash can be undone, so Enter confirms it; a delete for good waits for a click.
     if (fileops::prompts().confirm(
-            &form, question,
-            Cestino ? QStringLiteral("Move to Trash") : QStringLiteral("Delete"), Cestino)) {
+            &form, question, Cestino ? QStringLiteral("Move to Trash") : QStringLiteral("Delete"),
+            Cestino)) {
         if (Cestino) {
             const shell::TrashResult trashed = shell::moveToTrash(file);
             if (trashed.result.ok())

@@ -31,14 +31,13 @@ void TestCommandLine::reads_data() {
                                  << "/m/tone.wav" << 3;
     QTest::newRow("x11 options") << QStringList{"-display", ":1", "-reverse", "/m"} << A::Run
                                  << "/m" << 5;
-    QTest::newRow("platform") << QStringList{"--platform", "wayland", "/m"} << A::Run << "/m"
-                              << 4;
+    QTest::newRow("platform") << QStringList{"--platform", "wayland", "/m"} << A::Run << "/m" << 4;
     QTest::newRow("double dash ends options")
         << QStringList{"-reverse", "--", "-style", "-x.wav"} << A::Run << "-style -x.wav" << 2;
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "/m"} << A::Usage << "" << 3;
     QTest::newRow("unknown short") << QStringList{"/m", "-z"} << A::Usage << "" << 3;
-    QTest::newRow("dash path that exists") << QStringList{"-live.wav"} << A::Run << "-live.wav"
-                                           << 2;
+    QTest::newRow("dash path that exists")
+        << QStringList{"-live.wav"} << A::Run << "-live.wav" << 2;
     QTest::newRow("dash word of an existing path")
         << QStringList{"/m/take", "-two.wav"} << A::Run << "/m/take -two.wav" << 3;
     QTest::newRow("help wins") << QStringList{"/m", "--help"} << A::Help << "" << 3;
@@ -60,9 +59,8 @@ void TestCommandLine::reads() {
         argv.push_back(b.data());
     argv.push_back(nullptr);
     const QStringList existing{"-live.wav", "/m/take -two.wav", "/m", "/m/tone.wav"};
-    const CommandLine line =
-        zarvi::readCommandLine(int(bytes.size()), argv.data(),
-                               [&](const QString& p) { return existing.contains(p); });
+    const CommandLine line = zarvi::readCommandLine(
+        int(bytes.size()), argv.data(), [&](const QString& p) { return existing.contains(p); });
     QCOMPARE(line.action, action);
     if (action == CommandLine::Action::Run) QCOMPARE(line.path, path);
     if (action == CommandLine::Action::Usage) QVERIFY(line.wrongOption.startsWith('-'));

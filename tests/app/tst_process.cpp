@@ -25,13 +25,13 @@ void TestProcess::terminalAnswers_data() {
     QTest::addColumn<QString>("starts");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("version") << "--version"
-                             << "Zarvi " ZARVI_VERSION "\n" << 0;
+                             << "Zarvi " ZARVI_VERSION "\n"
+                             << 0;
     QTest::newRow("help") << "--help"
                           << "Usage: zarvi " << 0;
     // On the error stream, before Qt would look for a display.
     QTest::newRow("wrong option") << "--no-such-option"
-                                  << "zarvi: unknown option --no-such-option\n\nUsage: zarvi "
-                                  << 2;
+                                  << "zarvi: unknown option --no-such-option\n\nUsage: zarvi " << 2;
 }
 
 void TestProcess::terminalAnswers() {

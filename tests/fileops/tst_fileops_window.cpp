@@ -12,7 +12,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QMessageBox>
 #include <QtTest>
 
 #include "app/form1.h"
