@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressDialog>
@@ -123,8 +124,9 @@ private Q_SLOTS:
             asked << title + "|" + prompt + "|" + text;
             return inputAnswer;
         };
-        p.confirm = [this](QWidget*, const QString& question, const QString& accept) {
-            asked << question + "|" + accept;
+        p.confirm = [this](QWidget*, const QString& question, const QString& accept,
+                           bool acceptIsDefault) {
+            asked << question + "|" + accept + (acceptIsDefault ? "|Enter" : "");
             return confirmAnswer;
         };
         p.information = [this](QWidget*, const QString& title, const QString& text) {
@@ -380,7 +382,7 @@ private Q_SLOTS:
         // Answered No: the file stays, and the same file plays anew.
         confirmAnswer = false;
         run("mnuDelete");
-        QCOMPARE(asked, QStringList{"Move 'a.wav' to the trash?|Move to Trash"});
+        QCOMPARE(asked, QStringList{"Move 'a.wav' to the trash?|Move to Trash|Enter"});
         QCOMPARE(entries(dir.path()), QStringList({"a.wav", "b.wav"}));
         QCOMPARE(current(), dir.filePath("a.wav"));
 
@@ -423,10 +425,9 @@ private Q_SLOTS:
         const QString nulPath = victim + QChar(u'\0') + "/v.wav";
         if (way == "drop") {
             QMimeData data;
-            data.setUrls({QUrl(QUrl::fromLocalFile(victim).toString(QUrl::FullyEncoded) +
-                               "%00/v.wav")});
-            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
-                            Qt::NoModifier);
+            data.setUrls(
+                {QUrl(QUrl::fromLocalFile(victim).toString(QUrl::FullyEncoded) + "%00/v.wav")});
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             w->dropEvent(&drop);
         } else if (way == "folder box") {
             QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -447,6 +448,23 @@ private Q_SLOTS:
         QCOMPARE(entries(data_->path() + "/Trash/files"), QStringList());
     }
 
+    // The real box: Enter takes its default button.
+    void enterAnswersTheConfirmationsDefault_data() {
+        QTest::addColumn<bool>("acceptIsDefault");
+        QTest::newRow("to the trash: Enter confirms") << true;
+        QTest::newRow("for good: Enter cancels") << false;
+    }
+    void enterAnswersTheConfirmationsDefault() {
+        QFETCH(bool, acceptIsDefault);
+        std::unique_ptr<QMessageBox> box(
+            zarvi::fileops::confirmationBox(nullptr, "Sure?", "Do it", acceptIsDefault));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QTest::keyClick(box.get(), Qt::Key_Return);
+        QTRY_VERIFY(!box->isVisible());
+        QCOMPARE(zarvi::fileops::confirmed(*box), acceptIsDefault);
+    }
+
     void shiftDeleteDeletesForGood() {
         QTemporaryDir dir;
         open(waveFolder(dir, {"a.wav", "b.wav"}));
@@ -460,7 +478,7 @@ private Q_SLOTS:
         QVERIFY(!action(*w, "mnuUndo")->isEnabled());
         // Del alone asks about the trash.
         QTest::keyClick(w.get(), Qt::Key_Delete);
-        QCOMPARE(asked.value(1), QString("Move 'b.wav' to the trash?|Move to Trash"));
+        QCOMPARE(asked.value(1), QString("Move 'b.wav' to the trash?|Move to Trash|Enter"));
         QCOMPARE(entries(data_->path() + "/Trash/files"), QStringList{"b.wav"});
     }
 
