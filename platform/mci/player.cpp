@@ -20,8 +20,7 @@ int stallBoundMs(int production) {
 
 } // namespace
 
-Player::Player(PlayerSetup setup)
-    : setup_(std::move(setup)), stallMs_(stallBoundMs(kStallMs)) {
+Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoundMs(kStallMs)) {
     for (const PlayEntry& e : setup_.entries) {
         offsets_.push_back(lengthMs_);
         lengthMs_ += e.durationMs;
