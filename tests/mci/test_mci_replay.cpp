@@ -2,8 +2,8 @@
 // kind the MPEGVideo device plays. What is heard is what a capturing sink received.
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,12 +29,13 @@ public:
     explicit Capture(const QString& path) : path_(path) {
         fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND,
                      0600);
-        qputenv("ZARVI_AUDIO_SINK",
-                QStringLiteral("audioconvert ! audioresample ! "
-                               "audio/x-raw,format=S16LE,channels=1,rate=%1 ! fdsink fd=%2 sync=true")
-                    .arg(kRate)
-                    .arg(fd_)
-                    .toUtf8());
+        qputenv(
+            "ZARVI_AUDIO_SINK",
+            QStringLiteral("audioconvert ! audioresample ! "
+                           "audio/x-raw,format=S16LE,channels=1,rate=%1 ! fdsink fd=%2 sync=true")
+                .arg(kRate)
+                .arg(fd_)
+                .toUtf8());
     }
     ~Capture() {
         if (fd_ >= 0) ::close(fd_);
@@ -121,9 +122,8 @@ void ReplayTest::playsAgainAndSeeks_data() {
                          << tone + "audioconvert ! vorbisenc ! oggmux ! filesink location=%1"
                          << true;
     QTest::newRow("opus") << "tone.opus"
-                          << tone +
-                                 "audioresample ! audio/x-raw,rate=48000 ! opusenc ! oggmux ! "
-                                 "filesink location=%1"
+                          << tone + "audioresample ! audio/x-raw,rate=48000 ! opusenc ! oggmux ! "
+                                    "filesink location=%1"
                           << true;
     QTest::newRow("m4a") << "tone.m4a"
                          << tone + "audioconvert ! avenc_aac ! mp4mux ! filesink location=%1"
@@ -133,7 +133,8 @@ void ReplayTest::playsAgainAndSeeks_data() {
                                 tone + "audioconvert ! vorbisenc ! m."
                          << true;
     QTest::newRow("webm") << "clip.webm"
-                          << pictures + "vp8enc deadline=1 ! webmmux name=m ! filesink location=%1 " +
+                          << pictures +
+                                 "vp8enc deadline=1 ! webmmux name=m ! filesink location=%1 " +
                                  tone + "audioresample ! audio/x-raw,rate=48000 ! opusenc ! m."
                           << true;
 }
