@@ -8,10 +8,12 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include "app/form1.h"
@@ -58,7 +60,12 @@ class TestFileOpsWindow : public QObject {
     std::unique_ptr<FreshSettings> fresh_;
     std::unique_ptr<QTemporaryDir> data_;
     std::unique_ptr<Messages> messages_;
-    std::unique_ptr<Form1> w;
+    // Without a drag in progress the toolkit delivers no drop, so a test calls the handler.
+    struct Window : Form1 {
+        Window() : Form1(QString()) {}
+        using Form1::dropEvent;
+    };
+    std::unique_ptr<Window> w;
 
     // What the prompts were asked, and how the test answers them.
     QStringList asked;
@@ -127,7 +134,7 @@ private Q_SLOTS:
             detailsText = text;
         };
         fileops::setPrompts(p);
-        w = std::make_unique<Form1>(QString());
+        w = std::make_unique<Window>();
         w->show();
         w->Inizializzazione();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -398,6 +405,47 @@ private Q_SLOTS:
         QCOMPARE(current(), dir.filePath("a.wav"));
         QVERIFY(!action(*w, "mnuUndo")->isEnabled());
         QVERIFY(messages_->texts.isEmpty());
+    }
+
+    // A path holding a NUL reaches the system cut short at it: "victim\0/v.wav" named the
+    // folder "victim", which Delete then moved to the trash whole. Each way a path comes in
+    // refuses it, and nothing is deleted afterwards.
+    void pathsWithANulOpenNothing_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("dropped URI with %00") << "drop";
+        QTest::newRow("folder box with a NUL, Enter") << "folder box";
+        QTest::newRow("hand-over or MPRIS path with a NUL") << "hand-over";
+    }
+    void pathsWithANulOpenNothing() {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("victim"));
+        QVERIFY(QFile::copy(media_.filePath("tone.wav"), dir.filePath("victim/v.wav")));
+        const QString victim = dir.filePath("victim");
+        const QString nulPath = victim + QChar(u'\0') + "/v.wav";
+        if (way == "drop") {
+            QMimeData data;
+            data.setUrls(
+                {QUrl(QUrl::fromLocalFile(victim).toString(QUrl::FullyEncoded) + "%00/v.wav")});
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            w->dropEvent(&drop);
+        } else if (way == "folder box") {
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QComboBox* box = child<QComboBox>(*w, "cmbFolder");
+            box->setFocus();
+            box->setEditText(nulPath);
+            QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+            QTest::qWait(700); // past the typing pause
+        } else {
+            w->takeHandOver(nulPath);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(w->context()->CurrentFolder() != victim);
+        QVERIFY(current().isEmpty());
+        run("mnuDelete");
+        QCOMPARE(entries(dir.path()), QStringList{"victim"});
+        QCOMPARE(entries(victim), QStringList{"v.wav"});
+        QCOMPARE(entries(data_->path() + "/Trash/files"), QStringList());
     }
 
     // The real box: Enter takes its default button.
