@@ -29,27 +29,6 @@ using namespace zarvi::testing;
 
 namespace {
 
-// Appends everything the audio output plays to a file, from creation to destruction.
-class Capture {
-public:
-    explicit Capture(const QString& path) : path_(path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND,
-                     0600);
-        qputenv("ZARVI_AUDIO_SINK", captureSinkDescription(fd_).toUtf8());
-    }
-    ~Capture() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool ok() const { return fd_ >= 0; }
-    // Milliseconds of audio received so far.
-    int heardMs() const { return int(QFileInfo(path_).size() / 2 * 1000 / kCaptureRate); }
-    QVector<ToneRun> runs() const { return toneRuns(readCapture(path_)); }
-
-private:
-    QString path_;
-    int fd_ = -1;
-};
-
 // Runs of at least `minMs` that are not silence.
 QVector<ToneRun> tones(const QVector<ToneRun>& runs, int minMs = 300) {
     QVector<ToneRun> out;
