@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/instance/instance.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/file.h>
@@ -83,9 +84,10 @@ std::optional<Message> parseMessage(const QByteArray& line) {
     const QByteArray encoded = line.mid(prefix.size(), line.size() - prefix.size() - 1);
     const auto decoded =
         QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.contains('\0'))
-        return std::nullopt;
-    return Message{false, shell::decodeLocalName(decoded.decoded)};
+    if (!decoded) return std::nullopt;
+    const std::optional<QString> path = shell::localPathFromBytes(decoded.decoded);
+    if (!path) return std::nullopt;
+    return Message{false, *path};
 }
 
 void acquireStartLock(const QString& socketPath) {
