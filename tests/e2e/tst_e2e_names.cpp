@@ -73,7 +73,7 @@ private Q_SLOTS:
             asked << prompt + "|" + text;
             return inputAnswer;
         };
-        p.confirm = [this](QWidget*, const QString& question, const QString&) {
+        p.confirm = [this](QWidget*, const QString& question, const QString&, bool) {
             asked << question;
             return true;
         };

@@ -349,15 +349,16 @@ private Q_SLOTS:
         QCOMPARE(named(*w).lblSize->text(), QStringLiteral("2.9Kb"));
         QVERIFY(named(*w).cmbWav->toolTip().contains(" - Last saved "));
 
-        // a double quote cannot be put into the open command: refused with that reason, and
-        // the rest of the name is never read as command keywords
+        // a double quote travels doubled in the open command: the file plays, and the rest of
+        // its name is never read as command keywords
         messages_.clear();
         w->context()->setCurrentIndex(2);
         w->Suona();
         QCOMPARE(w->context()->CurrentFile(), bad + "/quote\" type sequencer \".wav");
-        QVERIFY(!messages_.isEmpty());
-        QVERIFY2(messages_.first().contains("double quote"), qPrintable(messages_.first()));
-        QCOMPARE(named(*w).lblFormat->text(), QString());
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
+        QCOMPARE(named(*w).lblFormat->text(), QStringLiteral("44100Hz 16bit Mono"));
+        QCOMPARE(named(*w).lblFormat->toolTip(),
+                 QStringLiteral("Format: PCM - MCI device: waveaudio"));
 
         // no device type for the file, nor does any installed type open it: the reason shown
         // is the first refusal's, not the fallback's
