@@ -20,6 +20,7 @@
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
 #include "platform/shell/file_ops.h"
+#include "platform/shell/local_name.h"
 #include "platform/shell/trash.h"
 
 namespace zarvi {
@@ -27,8 +28,13 @@ namespace {
 
 const QString kTwoLines = QStringLiteral("\r\n\r\n");
 
+// A name as the prompts show it: a byte that is not UTF-8 reads as the character it would be.
+QString shownName(const QString& path) {
+    return shell::readableName(shell::displayName(path));
+}
+
 QString quoted(const QString& path) {
-    return u'\'' + shell::displayName(path) + u'\'';
+    return u'\'' + shownName(path) + u'\'';
 }
 
 QString folderOf(const QString& path) {
@@ -65,8 +71,8 @@ void FileOps::GetDetails() {
         const shell::FileFacts facts = shell::fileFacts(current());
         if (!facts.exists) throw Failure(QStringLiteral("File not found: ") + current(), 53);
         fileops::FileBlock file;
-        file.displayName = shell::displayName(current());
-        file.folder = form.SuonoDir();
+        file.displayName = shownName(current());
+        file.folder = shell::readableName(form.SuonoDir());
         file.size = facts.size;
         file.typeName = shell::typeName(current());
         file.readOnly = facts.readOnly;
@@ -99,7 +105,8 @@ bool FileOps::transfer(const QString& target, bool move) {
                                  folderOf(target) + QStringLiteral(".") + kTwoLines +
                                  QStringLiteral("Replace it with ") + quoted(source) +
                                  QStringLiteral(" from ") + folderOf(source) + QStringLiteral("?");
-        if (!fileops::prompts().confirm(&form, question, QStringLiteral("Replace"))) return false;
+        if (!fileops::prompts().confirm(&form, question, QStringLiteral("Replace"), false))
+            return false;
         overwrite = shell::Overwrite::Replace;
     }
     const QString verb = move ? QStringLiteral("Moving ") : QStringLiteral("Copying ");
@@ -143,10 +150,12 @@ void FileOps::RinominaInizio() {
         // A hidden file offers no name to start from, as a listing of normal files gives none.
         QString name = shell::displayName(current());
         if (name.startsWith(u'.')) name.clear();
+        const QString shown = shell::readableName(name);
         const std::optional<QString> answer = fileops::prompts().inputText(
-            &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + name + "' to:", name);
+            &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + shown + "' to:", shown);
         if (!answer || answer->isEmpty()) return;
-        Rinomina(*answer);
+        // The name as shown, left as it was, keeps the bytes it stands for.
+        Rinomina(*answer == shown ? name : *answer);
     });
 }
 
@@ -187,9 +196,10 @@ void FileOps::Cancella(bool Cestino) {
             ? QStringLiteral("Move ") + quoted(file) + QStringLiteral(" to the trash?")
             : QStringLiteral("Permanently delete ") + quoted(file) + QStringLiteral("?") +
                   kTwoLines + QStringLiteral("It will not go to the trash and cannot be undone.");
-    if (fileops::prompts().confirm(&form, question,
-                                   Cestino ? QStringLiteral("Move to Trash")
-                                           : QStringLiteral("Delete"))) {
+    // The trash can be undone, so Enter confirms it; a delete for good waits for a click.
+    if (fileops::prompts().confirm(
+            &form, question, Cestino ? QStringLiteral("Move to Trash") : QStringLiteral("Delete"),
+            Cestino)) {
         if (Cestino) {
             const shell::TrashResult trashed = shell::moveToTrash(file);
             if (trashed.result.ok())

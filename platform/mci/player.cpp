@@ -10,7 +10,9 @@
 #include "platform/mci/video_window.h"
 
 namespace zarvi::mci {
+namespace {
 
+<<<<<<< HEAD
 namespace {
 
 std::vector<std::int64_t> startsOf(const std::vector<PlayEntry>& entries, std::int64_t& total) {
@@ -19,6 +21,20 @@ std::vector<std::int64_t> startsOf(const std::vector<PlayEntry>& entries, std::i
     for (const PlayEntry& e : entries) {
         starts.push_back(total);
         total += e.durationMs;
+=======
+int stallBoundMs(int production) {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("ZARVI_MCI_STALL_MS", &ok);
+    return ok && wanted > 0 && wanted < production ? wanted : production;
+}
+
+} // namespace
+
+Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoundMs(kStallMs)) {
+    for (const PlayEntry& e : setup_.entries) {
+        offsets_.push_back(lengthMs_);
+        lengthMs_ += e.durationMs;
+>>>>>>> main
     }
     return starts;
 }
@@ -28,8 +44,12 @@ std::vector<std::int64_t> startsOf(const std::vector<PlayEntry>& entries, std::i
 Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
     offsets_ = startsOf(setup_.entries, lengthMs_);
     stopMs_ = lengthMs_;
+<<<<<<< HEAD
     soundfont_ = setup_.soundfont;
     stallTimer_.setInterval(500);
+=======
+    stallTimer_.setInterval(std::min(500, stallMs_));
+>>>>>>> main
     connect(&stallTimer_, &QTimer::timeout, this, &Player::checkStall);
 }
 
@@ -449,7 +469,7 @@ void Player::checkStall() {
         progressTime_ = now;
         return;
     }
-    if (now - progressTime_ < std::chrono::milliseconds(kStallMs)) return;
+    if (now - progressTime_ < std::chrono::milliseconds(stallMs_)) return;
     progressTime_ = now;
     if (++restarts_ > kMaxRestarts) {
         mode_ = Mode::Stopped;
