@@ -12,8 +12,11 @@
 namespace zarvi::mci {
 namespace {
 
-<<<<<<< HEAD
-namespace {
+int stallBoundMs(int production) {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("ZARVI_MCI_STALL_MS", &ok);
+    return ok && wanted > 0 && wanted < production ? wanted : production;
+}
 
 std::vector<std::int64_t> startsOf(const std::vector<PlayEntry>& entries, std::int64_t& total) {
     std::vector<std::int64_t> starts;
@@ -21,35 +24,17 @@ std::vector<std::int64_t> startsOf(const std::vector<PlayEntry>& entries, std::i
     for (const PlayEntry& e : entries) {
         starts.push_back(total);
         total += e.durationMs;
-=======
-int stallBoundMs(int production) {
-    bool ok = false;
-    const int wanted = qEnvironmentVariableIntValue("ZARVI_MCI_STALL_MS", &ok);
-    return ok && wanted > 0 && wanted < production ? wanted : production;
-}
-
-} // namespace
-
-Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoundMs(kStallMs)) {
-    for (const PlayEntry& e : setup_.entries) {
-        offsets_.push_back(lengthMs_);
-        lengthMs_ += e.durationMs;
->>>>>>> main
     }
     return starts;
 }
 
 } // namespace
 
-Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
+Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoundMs(kStallMs)) {
     offsets_ = startsOf(setup_.entries, lengthMs_);
     stopMs_ = lengthMs_;
-<<<<<<< HEAD
     soundfont_ = setup_.soundfont;
-    stallTimer_.setInterval(500);
-=======
     stallTimer_.setInterval(std::min(500, stallMs_));
->>>>>>> main
     connect(&stallTimer_, &QTimer::timeout, this, &Player::checkStall);
 }
 
