@@ -263,7 +263,6 @@ void ReadersTest::aiffHeader() {
         QVERIFY(!readAiffHeader(whole.substr(0, n), n));
 }
 
-
 namespace {
 
 // An MPEG audio stream of two frames with the 4-byte `header`, the first one holding a Xing
@@ -271,8 +270,8 @@ namespace {
 // bytes.
 std::string xingStream(const std::string& header, std::size_t frameBytes, std::size_t side,
                        std::uint32_t frames, std::uint32_t bytes) {
-    std::string first = header + std::string(side, '\0') + "Xing" + be32(3) + be32(frames) +
-                        be32(bytes);
+    std::string first =
+        header + std::string(side, '\0') + "Xing" + be32(3) + be32(frames) + be32(bytes);
     first.resize(frameBytes, '\0');
     std::string second = header;
     second.resize(frameBytes, '\0');
@@ -286,18 +285,16 @@ void ReadersTest::mpegXingAverage_data() {
     QTest::addColumn<int>("bytesPerSecond");
     // 128 kb/s at 44.1 kHz: 417-byte frames of 1152 samples; the Xing header says 1000 frames
     // of 522,449 bytes in all, 20,000 bytes a second (a constant stream would be 16,000).
-    QTest::newRow("MPEG-1 stereo") << xingStream(std::string("\xFF\xFB\x90\x00", 4), 417, 32,
-                                                 1000, 522449)
-                                   << 20000;
-    QTest::newRow("MPEG-1 mono") << xingStream(std::string("\xFF\xFB\x90\xC0", 4), 417, 17,
-                                               1000, 522449)
+    QTest::newRow("MPEG-1 stereo")
+        << xingStream(std::string("\xFF\xFB\x90\x00", 4), 417, 32, 1000, 522449) << 20000;
+    QTest::newRow("MPEG-1 mono") << xingStream(std::string("\xFF\xFB\x90\xC0", 4), 417, 17, 1000,
+                                               522449)
                                  << 20000;
     // 64 kb/s at 22.05 kHz: 208-byte frames of 576 samples; 10,000 bytes a second.
-    QTest::newRow("MPEG-2 stereo") << xingStream(std::string("\xFF\xF3\x80\x00", 4), 208, 17,
-                                                 1000, 261225)
-                                   << 10000;
-    QTest::newRow("MPEG-2 mono") << xingStream(std::string("\xFF\xF3\x80\xC0", 4), 208, 9,
-                                               1000, 261225)
+    QTest::newRow("MPEG-2 stereo")
+        << xingStream(std::string("\xFF\xF3\x80\x00", 4), 208, 17, 1000, 261225) << 10000;
+    QTest::newRow("MPEG-2 mono") << xingStream(std::string("\xFF\xF3\x80\xC0", 4), 208, 9, 1000,
+                                               261225)
                                  << 10000;
 }
 
