@@ -1,3 +1,4 @@
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QtTest>
 
@@ -74,6 +75,9 @@ private Q_SLOTS:
     void blockedSocketNameFallsBack();
     void staleSocketIsReplaced();
     void otherUserIsTurnedAway();
+    void socketFolderModes_data();
+    void socketFolderModes();
+    void handOverLeavesThePathInTheStore();
 };
 
 void TstInstance::init() {
@@ -316,6 +320,60 @@ void TstInstance::otherUserIsTurnedAway() {
     Start second(QStringLiteral("/mine"));
     QVERIFY(wakes.wait(10000));
     QCOMPARE(wakes.size(), 1);
+}
+
+void TstInstance::socketFolderModes_data() {
+    QTest::addColumn<QString>("runtimeMode");
+    QTest::addColumn<QString>("fallbackMode"); // "-": no fallback folder yet
+    QTest::addColumn<QString>("socket");
+    const QString runtime = QStringLiteral("/tmp/run/zarvi-instance");
+    const QString fallback = QStringLiteral("/tmp/zarvi-%1/zarvi-instance").arg(::geteuid());
+    // The runtime folder may be read by others, never written; the fallback in the shared
+    // /tmp must be the user's alone.
+    QTest::newRow("runtime 0700") << "700"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0750") << "750"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0755") << "755"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0770: a new fallback") << "770"
+                                                  << "-" << fallback;
+    QTest::newRow("runtime 0703: fallback 0700") << "703"
+                                                 << "700" << fallback;
+    QTest::newRow("runtime 0770: fallback 0755") << "770"
+                                                 << "755"
+                                                 << "(none)";
+    QTest::newRow("runtime 0770: fallback 0750") << "770"
+                                                 << "750"
+                                                 << "(none)";
+}
+
+void TstInstance::socketFolderModes() {
+    QFETCH(QString, runtimeMode);
+    QFETCH(QString, fallbackMode);
+    QProcess helper;
+    helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/instance_helper"),
+                 {QStringLiteral("--socket-path"), runtimeMode, fallbackMode});
+    QVERIFY(helper.waitForFinished(10000));
+    const QString said = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    if (said == QLatin1String("no-namespace")) QSKIP("needs root for a /tmp of its own");
+    QTEST(said, "socket");
+}
+
+// A start hands over its path in the message and also leaves it as "Options"/"Open" for
+// programs that read it there; the copy stays until the first instance takes the message.
+void TstInstance::handOverLeavesThePathInTheStore() {
+    QLocalServer first; // a first instance that never takes its messages
+    QVERIFY(first.listen(inst::socketPath()));
+    const QString path = QStringLiteral("/music/Stored here");
+    {
+        Start second(path);
+        QVERIFY(first.waitForNewConnection(10000));
+        QVERIFY(second.process().waitForFinished(10000));
+        QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
+    }
+    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open"), QStringLiteral("none")),
+             path);
 }
 
 QTEST_GUILESS_MAIN(TstInstance)
