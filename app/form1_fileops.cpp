@@ -104,7 +104,8 @@ bool FileOps::transfer(const QString& target, bool move) {
                                  folderOf(target) + QStringLiteral(".") + kTwoLines +
                                  QStringLiteral("Replace it with ") + quoted(source) +
                                  QStringLiteral(" from ") + folderOf(source) + QStringLiteral("?");
-        if (!fileops::prompts().confirm(&form, question, QStringLiteral("Replace"))) return false;
+        if (!fileops::prompts().confirm(&form, question, QStringLiteral("Replace"), false))
+            return false;
         overwrite = shell::Overwrite::Replace;
     }
     const QString verb = move ? QStringLiteral("Moving ") : QStringLiteral("Copying ");
@@ -192,9 +193,10 @@ void FileOps::Cancella(bool Cestino) {
             ? QStringLiteral("Move ") + quoted(file) + QStringLiteral(" to the trash?")
             : QStringLiteral("Permanently delete ") + quoted(file) + QStringLiteral("?") +
                   kTwoLines + QStringLiteral("It will not go to the trash and cannot be undone.");
-    if (fileops::prompts().confirm(&form, question,
-                                   Cestino ? QStringLiteral("Move to Trash")
-                                           : QStringLiteral("Delete"))) {
+    // The trash can be undone, so Enter confirms it; a delete for good waits for a click.
+    if (fileops::prompts().confirm(
+            &form, question, Cestino ? QStringLiteral("Move to Trash") : QStringLiteral("Delete"),
+            Cestino)) {
         if (Cestino) {
             const shell::TrashResult trashed = shell::moveToTrash(file);
             if (trashed.result.ok())

@@ -19,9 +19,11 @@
 #include "app/messages.h"
 #include "app/quotedpath.h"
 #include "app/twips.h"
+#include "catalogue/recentfolders.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include "platform/sound/sound.h"
 #include <sys/stat.h>
@@ -99,7 +101,7 @@ void Form1::Inizializzazione() {
         } else {
             const QString startup = settings::read("Options", "Startup", "0");
             if (startup == "1") {
-                context_->setCurrentFolder(settings::read("Recent File List", "1"));
+                context_->setCurrentFolder(catalogue::recentFolder(1));
                 Lista();
                 Suona();
             } else if (startup == "2") {
@@ -121,6 +123,12 @@ void Form1::NewFileOrFolder(const QString& Comando) {
     // A path that arrives while a procedure yields, or under a message box or dialog, is
     // opened once that is over, never inside it.
     if (deferWhileYielding([this, Comando] { NewFileOrFolder(Comando); })) return;
+    if (!shell::localPathFromText(Comando)) {
+        QString shown = Comando;
+        shown.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+        warn(this, "Cannot open " + shown + "\r\n\r\n" + shell::errnoText(EINVAL));
+        return;
+    }
     const QString path = withoutQuotes(Comando);
     // For the tests that run the program whole: every path that comes in, in its order.
     static const bool trace = qEnvironmentVariableIsSet("ZARVI_TRACE_OPEN");

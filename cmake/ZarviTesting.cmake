@@ -6,7 +6,10 @@
 # folders are emptied before each run (the fixture NAME.home), so nothing a failed run left
 # behind (a socket, a settings file) reaches the next one. GStreamer's plugin registry, a cache
 # of the installed plugins that it checks against their files at every start, is kept outside
-# the homes and shared: rebuilt per test it costs seconds of plugin scanning each time. WITHOUT_GLIB_TOO registers a second
+# the homes and shared: rebuilt per test it costs seconds of plugin scanning each time. PATH is
+# the build and the home's tools (FreshTestHome.cmake), never the machine's: the desktop
+# programs installed there (mixer, search tool, file manager) must not change a result.
+# WITHOUT_GLIB_TOO registers a second
 # run, NAME_noglib, under Qt's own event dispatcher (QT_NO_GLIB=1), where no GLib main
 # context runs behind Qt's back.
 function(zarvi_add_test name)
@@ -34,5 +37,5 @@ function(zarvi_register_test test executable timeout env)
   add_test(NAME ${test} COMMAND ${executable} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${test}.home TIMEOUT ${timeout}
     ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;HOME=${home};ZARVI_AUDIO_SINK=fakesink sync=true;ZARVI_VIDEO_SINK=fakesink sync=true;ZARVI_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZARVI_BUILD_DIR=${CMAKE_BINARY_DIR};GST_REGISTRY_1_0=${CMAKE_BINARY_DIR}/gst-registry.bin;DBUS_SESSION_BUS_ADDRESS=unix:path=${home}/run/no-session-bus;${env}")
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;HOME=${home};ZARVI_AUDIO_SINK=fakesink sync=true;ZARVI_VIDEO_SINK=fakesink sync=true;ZARVI_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZARVI_BUILD_DIR=${CMAKE_BINARY_DIR};GST_REGISTRY_1_0=${CMAKE_BINARY_DIR}/gst-registry.bin;DBUS_SESSION_BUS_ADDRESS=unix:path=${home}/run/no-session-bus;PATH=${home}/tools:${CMAKE_BINARY_DIR};${env}")
 endfunction()

@@ -9,6 +9,7 @@
 #include "platform/mci/media_file.h"
 #include "platform/mci/media_probe.h"
 #include "platform/mci/soundfont.h"
+#include "platform/shell/incoming_path.h"
 
 namespace zarvi::mci {
 namespace {
@@ -28,6 +29,16 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && equalsNoCase(s.substr(s.size() - tail.size()), tail);
 }
 
+// A list's line is a path from outside like any other: one holding a NUL (or a file URI with
+// %00) would name another file, or a folder, to the system.
+bool isOpenableEntry(const std::string& entry) {
+    if (entry.rfind("file:", 0) == 0)
+        return shell::localPathFromUri(QString::fromUtf8(entry.data(), qsizetype(entry.size())))
+            .has_value();
+    return shell::localPathFromBytes(QByteArrayView(entry.data(), qsizetype(entry.size())))
+        .has_value();
+}
+
 // The entries of a list that can be played; the facts are the first entry's, the length the sum.
 int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup, int& tempo) {
     const auto deadline = std::chrono::steady_clock::now() + kListDiscoveryBudget;
@@ -35,6 +46,7 @@ int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup, 
     std::int64_t total = 0;
     for (const std::string& entry : playlistEntries(readFile(path), folder)) {
         if (std::chrono::steady_clock::now() > deadline) break;
+        if (!isOpenableEntry(entry)) continue;
         ProbedMedia m;
         if (probeMedia(entry, m) != 0 || m.facts.durationMs <= 0) continue;
         if (setup.entries.empty()) facts = m.facts, tempo = m.tempo;

@@ -10,14 +10,23 @@
 #include "platform/mci/video_window.h"
 
 namespace zarvi::mci {
+namespace {
 
-Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
+int stallBoundMs(int production) {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("ZARVI_MCI_STALL_MS", &ok);
+    return ok && wanted > 0 && wanted < production ? wanted : production;
+}
+
+} // namespace
+
+Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoundMs(kStallMs)) {
     for (const PlayEntry& e : setup_.entries) {
         offsets_.push_back(lengthMs_);
         lengthMs_ += e.durationMs;
     }
     stopMs_ = lengthMs_;
-    stallTimer_.setInterval(500);
+    stallTimer_.setInterval(std::min(500, stallMs_));
     connect(&stallTimer_, &QTimer::timeout, this, &Player::checkStall);
 }
 
@@ -300,7 +309,7 @@ void Player::checkStall() {
         progressTime_ = now;
         return;
     }
-    if (now - progressTime_ < std::chrono::milliseconds(kStallMs)) return;
+    if (now - progressTime_ < std::chrono::milliseconds(stallMs_)) return;
     progressTime_ = now;
     if (++restarts_ > kMaxRestarts) {
         mode_ = Mode::Stopped;

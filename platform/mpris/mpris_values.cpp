@@ -1,9 +1,9 @@
 #include "platform/mpris/mpris_values.h"
 
 #include <QMimeDatabase>
-#include <QUrl>
 #include <algorithm>
 
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include <sys/stat.h>
 
@@ -85,17 +85,10 @@ QStringList mimeTypesOf(const QStringList& extensions) {
 }
 
 std::optional<QString> openablePath(const QString& uri) {
-    // Tolerant: clients pass paths with blanks unescaped, as users type them.
-    QUrl url(uri);
-    if (!url.isValid() || url.scheme() != u"file") return std::nullopt;
-    if (url.host() == u"localhost") url.setHost(QString()); // the same machine, said out loud
-    if (!url.host().isEmpty() || url.hasQuery() || url.hasFragment()) return std::nullopt;
-    // The escapes are the name's bytes, as in a dropped URL.
-    const QByteArray bytes =
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const std::optional<QString> path = shell::localPathFromUri(uri);
     struct stat st {};
-    if (!bytes.startsWith('/') || ::stat(bytes.constData(), &st) != 0) return std::nullopt;
-    return shell::decodeLocalName(bytes);
+    if (!path || ::stat(shell::encodeLocalName(*path).constData(), &st) != 0) return std::nullopt;
+    return path;
 }
 
 SeekStep seekBy(qint64 positionMs, qint64 offsetUs, qint64 lengthMs) {

@@ -23,15 +23,21 @@ private:
 void TestProcess::terminalAnswers_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("starts");
+    QTest::addColumn<int>("exitCode");
     QTest::newRow("version") << "--version"
-                             << "Zarvi " ZARVI_VERSION "\n";
+                             << "Zarvi " ZARVI_VERSION "\n"
+                             << 0;
     QTest::newRow("help") << "--help"
-                          << "Usage: zarvi [PATH]";
+                          << "Usage: zarvi " << 0;
+    // On the error stream, before Qt would look for a display.
+    QTest::newRow("wrong option") << "--no-such-option"
+                                  << "zarvi: unknown option --no-such-option\n\nUsage: zarvi " << 2;
 }
 
 void TestProcess::terminalAnswers() {
     QFETCH(QString, argument);
     QFETCH(QString, starts);
+    QFETCH(int, exitCode);
     QProcess p;
     // No display at all: the answer must not need one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,8 +47,10 @@ void TestProcess::terminalAnswers() {
     p.setProcessEnvironment(env);
     p.start(zarvi(), {argument});
     QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 0);
-    QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).startsWith(starts), qPrintable(starts));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitCode);
+    const QByteArray answer = exitCode ? p.readAllStandardError() : p.readAllStandardOutput();
+    QVERIFY2(QString::fromUtf8(answer).startsWith(starts), answer.constData());
 }
 
 void TestProcess::signalEndsThroughShutdown_data() {

@@ -55,3 +55,12 @@ private Q_SLOTS:
     void roundTripsEveryName();
     void fileOperationsKeepTheBytes();
 };
+
+class TestIncomingPath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entryForms_data();
+    void entryForms();
+    void fileOperationsRefuseFoldersAndNul_data();
+    void fileOperationsRefuseFoldersAndNul();
+};

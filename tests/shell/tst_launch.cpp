@@ -242,10 +242,11 @@ void TstLaunch::helperProgramsTakeTheFirstInstalled() {
              (QStringList{"pavucontrol", "--tab=3"}));
     QFile::remove(desktop_->path("bin/kfind"));
     QFile::remove(desktop_->path("bin/pavucontrol"));
+    const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(desktop_->path("bin")));
     QCOMPARE(shell::startFindFiles(folder_), shell::kNotFound);
     QCOMPARE(shell::startVolumeControl(shell::VolumeView::Default), shell::kNotFound);
-    qputenv("PATH", QFile::encodeName(desktop_->path("bin")) + ":/usr/bin:/bin");
+    qputenv("PATH", path);
 }
 
 QTEST_GUILESS_MAIN(TstLaunch)

@@ -24,7 +24,9 @@ public:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("config")));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(dir_.filePath("dirs")));
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir_.filePath("dirs")));
-        qputenv("PATH", QFile::encodeName(dir_.filePath("bin")) + ":/usr/bin:/bin");
+        // Its own programs first, then the test's sealed PATH (the build and the few tools the
+        // tests run), never the machine's folders with their real desktop programs.
+        qputenv("PATH", QFile::encodeName(dir_.filePath("bin")) + ":" + qgetenv("PATH"));
     }
 
     QString path(const QString& sub) const { return dir_.filePath(sub); }
