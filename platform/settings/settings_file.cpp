@@ -233,8 +233,8 @@ void SettingsFile::rebuildEffective() {
 void SettingsFile::record(Change change) {
     // Only the last unwritten change of a key matters.
     std::erase_if(unwritten_, [&](const Change& c) {
-        return c.section.compare(change.section, Qt::CaseInsensitive) == 0 &&
-               c.key.compare(change.key, Qt::CaseInsensitive) == 0;
+        return foldedName(c.section) == foldedName(change.section) &&
+               foldedName(c.key) == foldedName(change.key);
     });
     unwritten_.push_back(std::move(change));
 }
