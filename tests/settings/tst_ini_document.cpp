@@ -125,8 +125,8 @@ void TstIniDocument::namesWithKeptBytesAreFound_data() {
         << "/Music/Caf" + QString(kept) << "/MUSIC/caf" + QString(kept) << true;
     QTest::newRow("two kept bytes differ") << "a" + QString(kept) << "A" + QString(lone) << false;
     QTest::newRow("accented letter") << QStringLiteral("Été") << QStringLiteral("été") << true;
-    QTest::newRow("letter beyond the BMP") << QString::fromUcs4(U"\U00010400x")
-                                           << QString::fromUcs4(U"\U00010428X") << true;
+    QTest::newRow("letter beyond the BMP")
+        << QString::fromUcs4(U"\U00010400x") << QString::fromUcs4(U"\U00010428X") << true;
 }
 
 void TstIniDocument::namesWithKeptBytesAreFound() {
