@@ -140,6 +140,7 @@ private:
     void TastoGiu(int CodiceTasto, int Shiftato);
     void Form_KeyPress(int character);
     bool focusOnFolderBox() const;
+    bool focusOnButton() const;
     QAction* toolbarButton(const QString& key) const { return toolbar1Buttons_.value(key); }
     QAction* transportButton(const QString& key) const { return toolbar2Buttons_.value(key); }
     bool isPressed(const QString& key) const; // a Toolbar1 check button
@@ -210,12 +211,13 @@ private:
     QAction *mnuNew = nullptr, *mnuOpenFolder = nullptr, *mnulinea = nullptr, *mnuExit = nullptr;
     QVector<QAction*> MRUfolder; // index 0 exists from the start, hidden
     QAction *mnuCopyFile = nullptr, *mnuMove = nullptr, *mnuDelete = nullptr, *mnuRename = nullptr,
-            *mnuCopy = nullptr;
+            *mnuCopy = nullptr, *mnuDetails = nullptr;
     QAction *mnuPlay = nullptr, *mnuPause = nullptr, *mnuStop = nullptr, *mnuPrevious = nullptr,
             *mnuNext = nullptr, *mnuStartList = nullptr, *mnuEndList = nullptr,
             *mnuLoopMode = nullptr, *mnuAutoAdvance = nullptr, *mnuAutoPlay = nullptr;
     QAction *mnuCurrent = nullptr, *mnuExplore = nullptr, *mnuUpOneLevel = nullptr,
-            *mnuAggiorna = nullptr, *mnuAlwaysOnTop = nullptr, *mnuOptions = nullptr;
+            *mnuAggiorna = nullptr, *mnuSubDir = nullptr, *mnuAlwaysOnTop = nullptr,
+            *mnuOptions = nullptr;
     QVector<QAction*> mnuSt; // Send To items, index 0 exists from the start, hidden
     QAction *mnul1 = nullptr, *mnuEditSendTo = nullptr, *mnuShellOpen = nullptr,
             *mnuOpenWith = nullptr, *mnuFind = nullptr, *mnuMixer = nullptr;
@@ -247,8 +249,9 @@ private:
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
-    int yielding_ = 0;          // depth of yieldToEvents
-    quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
+    bool focusWaitsForList_ = false; // start-up put the focus on the folder box for lack of a list
+    int yielding_ = 0;               // depth of yieldToEvents
+    quint64 advanceTicket_ = 0;      // a deferred move on runs only while this is unchanged
     void openHandOvers();
     QStringList pendingHandOvers_; // hand-overs not opened yet, oldest first
     QHash<QString, QAction*> toolbar1Buttons_;

@@ -20,6 +20,7 @@
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
 #include "platform/shell/file_ops.h"
+#include "platform/shell/local_name.h"
 #include "platform/shell/trash.h"
 
 namespace zarvi {
@@ -27,8 +28,13 @@ namespace {
 
 const QString kTwoLines = QStringLiteral("\r\n\r\n");
 
+// A name as the prompts show it: a byte that is not UTF-8 reads as the character it would be.
+QString shownName(const QString& path) {
+    return shell::readableName(shell::displayName(path));
+}
+
 QString quoted(const QString& path) {
-    return u'\'' + shell::displayName(path) + u'\'';
+    return u'\'' + shownName(path) + u'\'';
 }
 
 QString folderOf(const QString& path) {
@@ -65,8 +71,8 @@ void FileOps::GetDetails() {
         const shell::FileFacts facts = shell::fileFacts(current());
         if (!facts.exists) throw Failure(QStringLiteral("File not found: ") + current(), 53);
         fileops::FileBlock file;
-        file.displayName = shell::displayName(current());
-        file.folder = form.SuonoDir();
+        file.displayName = shownName(current());
+        file.folder = shell::readableName(form.SuonoDir());
         file.size = facts.size;
         file.typeName = shell::typeName(current());
         file.readOnly = facts.readOnly;
@@ -144,10 +150,12 @@ void FileOps::RinominaInizio() {
         // A hidden file offers no name to start from, as a listing of normal files gives none.
         QString name = shell::displayName(current());
         if (name.startsWith(u'.')) name.clear();
+        const QString shown = shell::readableName(name);
         const std::optional<QString> answer = fileops::prompts().inputText(
-            &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + name + "' to:", name);
+            &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + shown + "' to:", shown);
         if (!answer || answer->isEmpty()) return;
-        Rinomina(*answer);
+        // The name as shown, left as it was, keeps the bytes it stands for.
+        Rinomina(*answer == shown ? name : *answer);
     });
 }
 
@@ -247,6 +255,7 @@ void installFileOperations(Form1& form) {
     auto* ops = new FileOps(form);
     CommandRegistry& c = form.commands();
     c.registerCommand("details", [ops] { ops->GetDetails(); });
+    c.registerCommand("mnuDetails", [ops] { ops->GetDetails(); });
     c.registerCommand("copyto", [ops] { ops->SalvaConNome(); });
     c.registerCommand("mnuCopyFile", [ops] { ops->SalvaConNome(); });
     c.registerCommand("moveto", [ops] { ops->Muovi(); });

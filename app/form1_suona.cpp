@@ -60,9 +60,9 @@ void Form1::Suona() {
                                                 facts.readOnly, facts.hidden));
 }
 
+// Only "/" separates: a backslash is a character of a Linux name ("back\slash.wav").
 QString Form1::SuonoDir() const {
-    const qsizetype at =
-        std::max(CurrentFile().lastIndexOf(u'/'), CurrentFile().lastIndexOf(u'\\'));
+    const qsizetype at = CurrentFile().lastIndexOf(u'/');
     return at < 0 ? QString() : CurrentFile().left(at);
 }
 
