@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 #include "app/browsingcontext.h"
 #include "app/commandregistry.h"
@@ -178,7 +179,10 @@ private:
     void showImageAdvance(); // the transport of a shown picture: playing while it advances
     void Timer1_Timer();
     bool smartLoopNow() const;
-    bool handlePlaybackEvent(QEvent* e); // notify messages
+    // Tells the device which file plays after this one, so that its sound follows at once.
+    void cueFollowing();
+    std::optional<int> nextPosition() const; // where NextFile goes, if anywhere
+    bool handlePlaybackEvent(QEvent* e);     // notify messages
 
     // ---- nested event rounds (form1_hooks.cpp) ----
     // Lets pending events run inside a procedure; while it does, the procedures that start a

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/settings/settings.h"
+#include "tests/support/syscall_trace.h"
 #include <sys/stat.h>
 
 namespace s = zarvi::settings;
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void conversions();
     void removeDeletesOneValue();
     void writesThroughALinkedFile();
+    void newFileIsOnDiskBeforeTheRename();
     void seesAnotherProcessWrites();
     void concurrentWritersLoseNothing();
     void unreadableFileIsKeptAsideAndReportedOnce();
@@ -179,6 +181,27 @@ void TstSettings::writesThroughALinkedFile() {
     QFile f(elsewhere);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[Options]\nLoop=1\nAuto=0\n"));
+}
+
+// The new file's data reach the disk before it takes the settings file's name: after a power
+// cut the file holds the old settings or the new ones, never an empty file.
+void TstSettings::newFileIsOnDiskBeforeTheRename() {
+    const zarvi::testing::Trace trace = zarvi::testing::traceCalls(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/settings_helper"),
+        {"write", "Options", "Loop", "1"},
+        {"open", "openat", "fsync", "fdatasync", "rename", "renameat", "renameat2"});
+    if (trace.refusedByTheSystem) QSKIP(qPrintable(trace.problem));
+    QVERIFY2(trace.problem.isEmpty(), qPrintable(trace.problem));
+    const QByteArray temporary = QFile::encodeName(confPath()) + ".tmp-";
+    const qsizetype open = trace.find("openat", "\"" + temporary);
+    QVERIFY2(open >= 0, "the settings are written to a temporary file first");
+    qsizetype renamed = trace.find("rename", "\"" + temporary, open);
+    if (renamed < 0) renamed = trace.find("renameat", temporary, open);
+    if (renamed < 0) renamed = trace.find("renameat2", temporary, open);
+    QVERIFY(renamed > open);
+    const qsizetype synced = trace.findExactly("fsync", trace.calls[open].result, open);
+    QVERIFY2(synced > open && synced < renamed, "no fsync of the new file before the rename");
+    QVERIFY(fileText().contains("Loop=1"));
 }
 
 void TstSettings::seesAnotherProcessWrites() {
