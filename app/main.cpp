@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
-    QApplication::setDesktopFileName("zarvi");
+    QApplication::setDesktopFileName("io.github.zarvi.Zarvi"); // the menu entry's name
     QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
     useIconThemeWhenNoneIsSet();
 
@@ -116,10 +116,12 @@ int main(int argc, char** argv) {
     zarvi::instance::InstanceServer server;
     server.listen();
 
+    // From the window's first box on (a settings file set aside is reported while the window
+    // is built), a signal ends through the shutdown, which writes the settings.
+    zarvi::watchShutdownSignals();
     zarvi::Form1 form(line);
     QObject::connect(&server, &zarvi::instance::InstanceServer::wakeUp, &form,
                      [&form](const QString& path) { form.takeHandOver(path); });
-    zarvi::watchShutdownSignals();
     // The end of the desktop session also goes through the normal shutdown.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.Form_Unload(); });

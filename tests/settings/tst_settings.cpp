@@ -23,6 +23,7 @@ private Q_SLOTS:
     void newFileIsOnDiskBeforeTheRename();
     void seesAnotherProcessWrites();
     void concurrentWritersLoseNothing();
+    void unreadableFileIsKeptAsideAndReportedOnce_data();
     void unreadableFileIsKeptAsideAndReportedOnce();
     void pipeInPlaceOfTheFileIsSetAside();
     void staleTemporaryFilesAreRemoved();
@@ -256,8 +257,17 @@ void TstSettings::concurrentWritersLoseNothing() {
     QVERIFY(problems_.isEmpty());
 }
 
+void TstSettings::unreadableFileIsKeptAsideAndReportedOnce_data() {
+    QTest::addColumn<QByteArray>("junk");
+    QTest::newRow("a line that is no entry")
+        << QByteArray("[Options]\nthis line has no equals sign\nWav=0\n");
+    // Well formed, but far beyond any settings file of ours: held in memory it would take
+    // about ten times its size.
+    QTest::newRow("over 16 MB") << "[Options]\nWav=0\n" + QByteArray(16 << 20, ';') + "\n";
+}
+
 void TstSettings::unreadableFileIsKeptAsideAndReportedOnce() {
-    const QByteArray junk("[Options]\nthis line has no equals sign\nWav=0\n");
+    QFETCH(QByteArray, junk);
     QVERIFY(QDir().mkpath(QFileInfo(confPath()).path()));
     {
         QFile f(confPath());
@@ -276,7 +286,7 @@ void TstSettings::unreadableFileIsKeptAsideAndReportedOnce() {
     QVERIFY2(problems_[0].contains(aside[0]), qPrintable(problems_[0]));
     QFile kept(QFileInfo(confPath()).path() + u'/' + aside[0]);
     QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), junk);
+    QVERIFY(kept.readAll() == junk);
     QCOMPARE(fileText(), QByteArray("[Options]\nLoop=1\n"));
 }
 
