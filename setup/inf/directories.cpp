@@ -82,6 +82,7 @@ std::optional<DirectoryTable> directoryTable(Scope scope, const Environment& env
         {kAppIcons, share + "/icons/hicolor/scalable/apps", false, shareBase},
         {kOwnFolder, share + "/Zarvi", true, shareBase},
         {kMetainfo, share + "/metainfo", false, shareBase},
+        {kDataFolder, share, false, shareBase},
     };
     // The settings folder needs a home or an absolute XDG_CONFIG_HOME; a system install
     // without either simply has no such id.
