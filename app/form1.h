@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 #include "app/browsingcontext.h"
 #include "app/commandregistry.h"
@@ -140,6 +141,7 @@ private:
     void TastoGiu(int CodiceTasto, int Shiftato);
     void Form_KeyPress(int character);
     bool focusOnFolderBox() const;
+    bool focusOnButton() const;
     QAction* toolbarButton(const QString& key) const { return toolbar1Buttons_.value(key); }
     QAction* transportButton(const QString& key) const { return toolbar2Buttons_.value(key); }
     bool isPressed(const QString& key) const; // a Toolbar1 check button
@@ -177,7 +179,10 @@ private:
     void showImageAdvance(); // the transport of a shown picture: playing while it advances
     void Timer1_Timer();
     bool smartLoopNow() const;
-    bool handlePlaybackEvent(QEvent* e); // notify messages
+    // Tells the device which file plays after this one, so that its sound follows at once.
+    void cueFollowing();
+    std::optional<int> nextPosition() const; // where NextFile goes, if anywhere
+    bool handlePlaybackEvent(QEvent* e);     // notify messages
 
     // ---- nested event rounds (form1_hooks.cpp) ----
     // Lets pending events run inside a procedure; while it does, the procedures that start a
@@ -210,12 +215,13 @@ private:
     QAction *mnuNew = nullptr, *mnuOpenFolder = nullptr, *mnulinea = nullptr, *mnuExit = nullptr;
     QVector<QAction*> MRUfolder; // index 0 exists from the start, hidden
     QAction *mnuCopyFile = nullptr, *mnuMove = nullptr, *mnuDelete = nullptr, *mnuRename = nullptr,
-            *mnuCopy = nullptr;
+            *mnuCopy = nullptr, *mnuDetails = nullptr;
     QAction *mnuPlay = nullptr, *mnuPause = nullptr, *mnuStop = nullptr, *mnuPrevious = nullptr,
             *mnuNext = nullptr, *mnuStartList = nullptr, *mnuEndList = nullptr,
             *mnuLoopMode = nullptr, *mnuAutoAdvance = nullptr, *mnuAutoPlay = nullptr;
     QAction *mnuCurrent = nullptr, *mnuExplore = nullptr, *mnuUpOneLevel = nullptr,
-            *mnuAggiorna = nullptr, *mnuAlwaysOnTop = nullptr, *mnuOptions = nullptr;
+            *mnuAggiorna = nullptr, *mnuSubDir = nullptr, *mnuAlwaysOnTop = nullptr,
+            *mnuOptions = nullptr;
     QVector<QAction*> mnuSt; // Send To items, index 0 exists from the start, hidden
     QAction *mnul1 = nullptr, *mnuEditSendTo = nullptr, *mnuShellOpen = nullptr,
             *mnuOpenWith = nullptr, *mnuFind = nullptr, *mnuMixer = nullptr;
@@ -247,8 +253,9 @@ private:
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
-    int yielding_ = 0;          // depth of yieldToEvents
-    quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
+    bool focusWaitsForList_ = false; // start-up put the focus on the folder box for lack of a list
+    int yielding_ = 0;               // depth of yieldToEvents
+    quint64 advanceTicket_ = 0;      // a deferred move on runs only while this is unchanged
     void openHandOvers();
     QStringList pendingHandOvers_; // hand-overs not opened yet, oldest first
     QHash<QString, QAction*> toolbar1Buttons_;

@@ -255,6 +255,7 @@ void installFileOperations(Form1& form) {
     auto* ops = new FileOps(form);
     CommandRegistry& c = form.commands();
     c.registerCommand("details", [ops] { ops->GetDetails(); });
+    c.registerCommand("mnuDetails", [ops] { ops->GetDetails(); });
     c.registerCommand("copyto", [ops] { ops->SalvaConNome(); });
     c.registerCommand("mnuCopyFile", [ops] { ops->SalvaConNome(); });
     c.registerCommand("moveto", [ops] { ops->Muovi(); });

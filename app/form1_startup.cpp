@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
@@ -83,7 +84,16 @@ void Form1::waitUntilExposed() {
 void Form1::Inizializzazione() {
     waitUntilExposed();
     reportingFailures(this, [this] {
-        Picture2->setFocus();
+        // The keyboard starts on the file box; while no list is there, on the folder box
+        // until the first list comes, unless the user types there first.
+        if (cmbWav->isEnabled()) {
+            cmbWav->setFocus();
+        } else {
+            cmbFolder->setFocus();
+            focusWaitsForList_ = true;
+            connect(cmbFolder->lineEdit(), &QLineEdit::textEdited, this,
+                    [this] { focusWaitsForList_ = false; });
+        }
         context_->setFileList(QStringList{QString()});
         for (QSlider* s : {Slider1, SliderTime})
             s->setTickPosition(QSlider::TicksBothSides);

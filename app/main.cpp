@@ -116,10 +116,12 @@ int main(int argc, char** argv) {
     zarvi::instance::InstanceServer server;
     server.listen();
 
+    // From the window's first box on (a settings file set aside is reported while the window
+    // is built), a signal ends through the shutdown, which writes the settings.
+    zarvi::watchShutdownSignals();
     zarvi::Form1 form(line);
     QObject::connect(&server, &zarvi::instance::InstanceServer::wakeUp, &form,
                      [&form](const QString& path) { form.takeHandOver(path); });
-    zarvi::watchShutdownSignals();
     // The end of the desktop session also goes through the normal shutdown.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.Form_Unload(); });

@@ -78,6 +78,9 @@ private Q_SLOTS:
     void anotherUsersSocketIsPassedBy();
     void readOnlyRuntimeFolderFallsBack();
     void idleConnectionsAreBounded();
+    void socketFolderModes_data();
+    void socketFolderModes();
+    void handOverLeavesThePathInTheStore();
 };
 
 void TstInstance::init() {
@@ -439,6 +442,58 @@ void TstInstance::idleConnectionsAreBounded() {
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(idle.begin(), idle.end(), closedByServer), 5000);
     for (int fd : idle)
         ::close(fd);
+}
+
+void TstInstance::socketFolderModes_data() {
+    QTest::addColumn<QString>("runtimeMode");
+    QTest::addColumn<QString>("fallbackMode"); // "-": no fallback folder yet
+    QTest::addColumn<QString>("socket");
+    const QString runtime = QStringLiteral("/tmp/run/zarvi-instance");
+    const QString fallback = QStringLiteral("/tmp/zarvi-%1/zarvi-instance").arg(::geteuid());
+    // The runtime folder may be read by others, never written; the fallback in the shared
+    // /tmp must be the user's alone.
+    QTest::newRow("runtime 0700") << "700"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0750") << "750"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0755") << "755"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0770: a new fallback") << "770"
+                                                  << "-" << fallback;
+    QTest::newRow("runtime 0703: fallback 0700") << "703"
+                                                 << "700" << fallback;
+    QTest::newRow("runtime 0770: fallback 0755") << "770"
+                                                 << "755"
+                                                 << "(none)";
+    QTest::newRow("runtime 0770: fallback 0750") << "770"
+                                                 << "750"
+                                                 << "(none)";
+}
+
+void TstInstance::socketFolderModes() {
+    QFETCH(QString, runtimeMode);
+    QFETCH(QString, fallbackMode);
+    QProcess helper;
+    helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/instance_helper"),
+                 {QStringLiteral("--socket-path"), runtimeMode, fallbackMode});
+    QVERIFY(helper.waitForFinished(10000));
+    const QString said = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    if (said == QLatin1String("no-namespace")) QSKIP("needs root for a /tmp of its own");
+    QTEST(said, "socket");
+}
+
+// A start hands over its path in the message and also leaves it as "Options"/"Open" for
+// programs that read it there; the copy stays until the first instance takes the message.
+void TstInstance::handOverLeavesThePathInTheStore() {
+    // A first instance that never takes its messages.
+    const zarvi::shell::Fd first = inst::detail::listenAt(QFile::encodeName(inst::socketPath()));
+    QVERIFY(first);
+    const QString path = QStringLiteral("/music/Stored here");
+    Start second(path);
+    QVERIFY(second.process().waitForFinished(10000));
+    QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
+    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open"), QStringLiteral("none")),
+             path);
 }
 
 QTEST_GUILESS_MAIN(TstInstance)

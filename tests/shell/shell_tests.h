@@ -34,6 +34,8 @@ private Q_SLOTS:
     void failuresLeaveSourceWhole_data();
     void failuresLeaveSourceWhole();
     void killedMidMoveLeavesSourceWhole();
+    void copyIsOnDiskBeforeItHasAName_data();
+    void copyIsOnDiskBeforeItHasAName();
     void renames();
 };
 
