@@ -28,6 +28,7 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
     connectCommands();
     connectCatalogue();
     connectPlayback();
+    connectTags();
     installFeatures();
     // Every menu item and button whose feature registered no handler stays off.
     commands_->seal();

@@ -35,6 +35,10 @@ class ImageButton;
 class FrmImage;
 class FileListModel;
 
+namespace tags {
+class TagWorker;
+}
+
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -95,6 +99,9 @@ public:
     void LoopMode();    // toggles loop mode; auto advance goes off
     void AutoAdvance(); // toggles auto advance; loop mode goes off
     void mnuAutoPlay_Click();
+    // The current file's tags are read in the background (context()->currentTags()); this
+    // waits at most `waitMs` for them while they are being read.
+    void awaitCurrentTags(int waitMs);
 
     // ---- position and seeking, for a remote controller (form1_position.cpp) ----
     qint64 positionMs() const;        // the device's position; 0 with none open
@@ -130,6 +137,7 @@ private:
     void connectFolderBox(); // form1_folderbox.cpp
     void connectPlayback();  // form1_hooks.cpp
     void connectPosition();  // form1_position.cpp
+    void connectTags();      // form1_tags.cpp
     void installFeatures();  // form1.cpp: the features of app/features.h
 
     // ---- start-up ----
@@ -183,6 +191,7 @@ private:
     void cueFollowing();
     std::optional<int> nextPosition() const; // where NextFile goes, if anywhere
     bool handlePlaybackEvent(QEvent* e);     // notify messages
+    void showFileBoxTip();                   // the file's facts and, once read, its tags
 
     // ---- nested event rounds (form1_hooks.cpp) ----
     // Lets pending events run inside a procedure; while it does, the procedures that start a
@@ -245,6 +254,8 @@ private:
     QTimer* Timer1 = nullptr;
     FrmImage* frmImage = nullptr;
     FileListModel* fileListModel = nullptr;
+    tags::TagWorker* tagWorker_ = nullptr;
+    QString fileBoxFactsTip_; // the file box's tool tip before the tags
 
     QString commandLine_;
     bool unloaded_ = false;

@@ -126,6 +126,7 @@ void Form1::ResetAll() {
     lblNum->setText(QStringLiteral("0/0"));
     for (QLabel* label : {lblFormat, lblLength, lblSize, lblBPS, lblPos})
         label->setText(QString());
+    fileBoxFactsTip_.clear();
     cmbWav->setToolTip(QString());
     for (QLabel* label : {lblNum, lblFormat, lblLength, lblSize, lblBPS})
         label->setToolTip(QString());

@@ -12,6 +12,7 @@
 #include "app/keymap.h"
 #include "app/messages.h"
 #include "fileops/details.h"
+#include "fileops/details_tags.h"
 #include "fileops/names.h"
 #include "fileops/progress.h"
 #include "fileops/prompts.h"
@@ -27,6 +28,7 @@ namespace zarvi {
 namespace {
 
 const QString kTwoLines = QStringLiteral("\r\n\r\n");
+constexpr int kTagsWaitMs = 500;
 
 // A name as the prompts show it: a byte that is not UTF-8 reads as the character it would be.
 QString shownName(const QString& path) {
@@ -82,8 +84,11 @@ void FileOps::GetDetails() {
             fileops::queryDevice([](const QString& command, QString* reply, int capacity) {
                 return mci::send(command, reply, capacity);
             });
+        // Tags are read as the file becomes current; a box opened at once waits a moment.
+        form.awaitCurrentTags(kTagsWaitMs);
         fileops::prompts().information(&form, fileops::detailsTitle(file.displayName),
-                                       fileops::detailsText(file, device));
+                                       fileops::withTagsBlock(fileops::detailsText(file, device),
+                                                              form.context()->currentTags()));
     });
 }
 

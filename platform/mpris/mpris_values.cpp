@@ -44,17 +44,33 @@ QVariantMap metadata(const Track& track, quint64 generation) {
         return m;
     }
     m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackPath(generation)));
-    // The URL escapes the name's own bytes, which need not be UTF-8; the title is for reading.
-    const QString url =
-        QStringLiteral("file://") +
-        QString::fromLatin1(shell::encodeLocalName(track.path).toPercentEncoding("/"));
+    const QString url = fileUrl(track.path);
     m.insert(QStringLiteral("xesam:url"), url);
+    // The title is for reading: the tag's, or the file's name.
     m.insert(QStringLiteral("xesam:title"),
-             shell::readableName(track.path.mid(track.path.lastIndexOf(u'/') + 1)));
+             !track.title.isEmpty()
+                 ? track.title
+                 : shell::readableName(track.path.mid(track.path.lastIndexOf(u'/') + 1)));
     if (track.lengthMs > 0)
         m.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthMs) * 1000);
-    if (track.image) m.insert(QStringLiteral("mpris:artUrl"), url);
+    if (!track.artists.isEmpty()) m.insert(QStringLiteral("xesam:artist"), track.artists);
+    if (!track.album.isEmpty()) m.insert(QStringLiteral("xesam:album"), track.album);
+    if (track.trackNumber > 0) m.insert(QStringLiteral("xesam:trackNumber"), track.trackNumber);
+    if (!track.genres.isEmpty()) m.insert(QStringLiteral("xesam:genre"), track.genres);
+    // A date and time in ISO 8601's extended form; tags give the year only.
+    if (track.year > 0)
+        m.insert(QStringLiteral("xesam:contentCreated"),
+                 QStringLiteral("%1-01-01T00:00:00").arg(track.year, 4, 10, QLatin1Char('0')));
+    if (track.image)
+        m.insert(QStringLiteral("mpris:artUrl"), url);
+    else if (!track.artPath.isEmpty())
+        m.insert(QStringLiteral("mpris:artUrl"), fileUrl(track.artPath));
     return m;
+}
+
+QString fileUrl(const QString& path) {
+    return QStringLiteral("file://") +
+           QString::fromLatin1(shell::encodeLocalName(path).toPercentEncoding("/"));
 }
 
 QStringList mimeTypesOf(const QStringList& extensions) {
