@@ -31,6 +31,8 @@ const std::array<TypeGroup, 13> kGroups{{
     {"MorePictures", false, {"png", "webp", "tif", "tiff", "tga", "xpm", "svg"}},
 }};
 
+constexpr std::size_t kFirstTodaysGroup = 9; // "LosslessOgg"
+
 // The still-image endings of "MorePictures", matched as the whole extension: "tiff" would
 // otherwise end ".aiff" too.
 const std::array<const char*, 7> kMorePictures{"png", "webp", "tif", "tiff", "tga", "xpm", "svg"};
@@ -103,16 +105,23 @@ QStringList defaultExtensions() {
 
 QStringList GetExtensions() {
     QStringList list;
-    for (const TypeGroup& group : kGroups) {
+    QStringList todays; // the extensions of today's groups that are on
+    for (std::size_t i = 0; i < kGroups.size(); ++i) {
+        const TypeGroup& group = kGroups[i];
         if (!settings::readBool(QStringLiteral("Options"), QLatin1String(group.key),
                                 group.defaultOn))
             continue;
-        for (const char* extension : group.extensions)
+        for (const char* extension : group.extensions) {
             list << QLatin1String(extension);
+            if (i >= kFirstTodaysGroup) todays << QLatin1String(extension);
+        }
     }
     if (settings::readBool(QStringLiteral("Options"), QStringLiteral("Other"), false))
-        list << splitOtherTypes(
-            settings::read(QStringLiteral("Options"), QStringLiteral("OtherTypes")));
+        // Before today's groups a user typed their endings here; such an entry would now
+        // list every file twice, so the group's entry stands for it.
+        for (const QString& entry : splitOtherTypes(
+                 settings::read(QStringLiteral("Options"), QStringLiteral("OtherTypes"))))
+            if (!todays.contains(entry, Qt::CaseInsensitive)) list << entry;
     return list;
 }
 
@@ -145,7 +154,9 @@ QVector<OpenFilter> openFilters(const QStringList& extensionList) {
         {QStringLiteral("All supported types"),
          QStringLiteral("*.wav;*.aif;*.aiff;*.aifc;*.au;*.snd;*.mp*;*.m3u;*.m1v;*.enc;*.avi;"
                         "*.mov;*.qt;*.mid;*.rmi;*.asf;*.asx;") +
-             patterns(kGroups[9]) + u';' + patterns(kGroups[10]) + u';' + patterns(kGroups[11])},
+             patterns(kGroups[kFirstTodaysGroup]) + u';' +
+             patterns(kGroups[kFirstTodaysGroup + 1]) + u';' +
+             patterns(kGroups[kFirstTodaysGroup + 2])},
         {QStringLiteral("Audio files"), QStringLiteral("*.wav;*.snd;*.au;*.aif;*.aifc;*.aiff")},
         {QStringLiteral("Wave"), QStringLiteral("*.wav")},
         // No dot before "aifc": the filter has always matched any name ending in "aifc".
@@ -157,10 +168,10 @@ QVector<OpenFilter> openFilters(const QStringList& extensionList) {
         {QStringLiteral("Video for Windows (AVI)"), QStringLiteral("*.avi")},
         {QStringLiteral("All files"), QStringLiteral("*.*")},
         // After "All files", so that a stored "FilterIndex" still names the filter it named.
-        {QStringLiteral("Lossless and Ogg audio"), patterns(kGroups[9])},
-        {QStringLiteral("AAC and Windows Media"), patterns(kGroups[10])},
-        {QStringLiteral("Web and phone video"), patterns(kGroups[11])},
-        {QStringLiteral("More pictures"), patterns(kGroups[12])},
+        {QStringLiteral("Lossless and Ogg audio"), patterns(kGroups[kFirstTodaysGroup])},
+        {QStringLiteral("AAC and Windows Media"), patterns(kGroups[kFirstTodaysGroup + 1])},
+        {QStringLiteral("Web and phone video"), patterns(kGroups[kFirstTodaysGroup + 2])},
+        {QStringLiteral("More pictures"), patterns(kGroups[kFirstTodaysGroup + 3])},
     };
 }
 

@@ -11,7 +11,9 @@ namespace zarvi::catalogue {
 
 // The accepted extensions, in group order, from section "Options": one boolean key per type
 // group, then the space-separated entries of "OtherTypes" when "Other" is on. Entries keep the
-// case they were typed in and may hold the wildcards "*" and "?".
+// case they were typed in and may hold the wildcards "*" and "?". An entry that repeats an
+// extension of one of today's groups that is on is left out (a repeat of one of the first
+// groups' stays, and lists its files twice).
 QStringList GetExtensions();
 
 // The extensions accepted when no type-group setting is stored (the sound and video types:

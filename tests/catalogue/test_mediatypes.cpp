@@ -66,6 +66,17 @@ private Q_SLOTS:
         QVERIFY(openFilters(list).first().pattern.endsWith("*.ts;*.WAV;*.*.x?"));
     }
 
+    // Entries typed before today's groups existed do not list their files twice; once the
+    // group is off, the entry counts again.
+    void otherTypesRepeatingTodaysGroupsAreLeftOut() {
+        settings::write("Options", "Other", "1");
+        settings::write("Options", "OtherTypes", "FLAC mod m4a wav");
+        QCOMPARE(GetExtensions().mid(41), QStringList({"mod", "wav"}));
+        QCOMPARE(GetExtensions().count("flac"), 1);
+        settings::write("Options", "LosslessOgg", "0");
+        QCOMPARE(GetExtensions().mid(33), QStringList({"FLAC", "mod", "wav"}));
+    }
+
     void otherOffLeavesOtherTypesUnread() {
         settings::write("Options", "OtherTypes", "mod xm");
         QCOMPARE(GetExtensions().size(), 41);
