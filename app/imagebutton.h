@@ -26,8 +26,8 @@ public:
     }
     void setImageKey(const QString& key) {
         imageKey_ = key;
-        setPixmap(
-            imageList2Icon(key).pixmap(16, 16, isEnabled() ? QIcon::Normal : QIcon::Disabled));
+        setPixmap(imageList2Icon(key).pixmap(QSize(16, 16), devicePixelRatioF(),
+                                             isEnabled() ? QIcon::Normal : QIcon::Disabled));
     }
     QString imageKey() const { return imageKey_; }
     // A press from the keyboard or a screen reader: a left click.

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
-    QApplication::setDesktopFileName("zarvi");
+    QApplication::setDesktopFileName("io.github.zarvi.Zarvi"); // the menu entry's name
     QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
     useIconThemeWhenNoneIsSet();
 
