@@ -445,9 +445,11 @@ void Player::checkStall() {
     }
     const auto now = std::chrono::steady_clock::now();
     const std::int64_t position = positionMs();
-    // midiparse sends no EOS at a seek's stop: the sink holds there, so the stop point
-    // reached ends the play as an EOS would.
-    if (position >= stopMs_ && stopMs_ < lengthMs_ && prerolled_ && pendingSeekMs_ < 0) {
+    // The stop point reached ends the play as an EOS would: midiparse sends none there, and
+    // an output that tells what it has played (its latency less) may hold one buffer short
+    // of the stop for good when its drain does not complete.
+    if (position >= stopMs_ - kStopSlackMs && stopMs_ < lengthMs_ && prerolled_ &&
+        pendingSeekMs_ < 0) {
         endOfEntry();
         return;
     }

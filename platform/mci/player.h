@@ -136,6 +136,8 @@ private:
     static constexpr int kStallMs = 3000;
     const int stallMs_;
     static constexpr int kMaxRestarts = 2;
+    // One buffer: midiparse's tick, and what a sound output holds back at the least.
+    static constexpr int kStopSlackMs = 10;
     QTimer stallTimer_;
     std::int64_t progressPosition_ = -1;
     std::chrono::steady_clock::time_point progressTime_;

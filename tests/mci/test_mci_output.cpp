@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "fixtures.h"
+#include "latency_sink.h"
 #include "mci_test_support.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void stalledOutputFailsInsteadOfHanging();
     void videoWindow();
     void missingSoundfont();
+    void playToAPointEndsOnADevice_data();
+    void playToAPointEndsOnADevice();
 
 private:
     QString file(const char* name) const { return dir_.filePath(name); }
@@ -160,6 +163,41 @@ void OutputTest::missingSoundfont() {
     QVERIFY(text.contains("/nonexistent/soundfonts") && text.contains("/also/missing"));
     QCOMPARE(cmd(openCommand(file("song.mid"))), 0);
     QVERIFY(ask("info dede product").startsWith("FluidSynth"));
+}
+
+// A sound device tells as played what it received less what it still holds; when its drain
+// at the end does not complete, the position stays one buffer short of the stop.
+void OutputTest::playToAPointEndsOnADevice_data() {
+    QTest::addColumn<int>("latency");
+    QTest::addColumn<int>("to");
+    QTest::newRow("one buffer held, stop on a beat") << 10 << 1000;
+    QTest::newRow("one buffer held, stop between notes") << 10 << 2345;
+}
+
+void OutputTest::playToAPointEndsOnADevice() {
+    QFETCH(int, latency);
+    QFETCH(int, to);
+    latency::registerSink();
+    qputenv("ZARVI_AUDIO_SINK",
+            QByteArray("zarvilatencysink latency=") + QByteArray::number(latency));
+    const QString song = dir_.filePath("song-128bpm.mid");
+    QFile f(song);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // 30 beats at 128 per minute: 14 s, so that its end is far from the stops
+    f.write(fixtures::midiFile(30, 468750));
+    f.close();
+    Receiver receiver;
+    QCOMPARE(cmd(openCommand(song)), 0);
+    QCOMPARE(cmd("set dede time format milliseconds"), 0);
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(
+        send(QStringLiteral("play dede from 0 to %1 notify wait").arg(to), nullptr, 0, &receiver),
+        0);
+    QVERIFY2(t.elapsed() >= to - 100, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(ask("status dede position").toInt(), to);
+    QCOMPARE(ask("status dede mode"), QString("stopped"));
+    QTRY_COMPARE(receiver.codes, QList<int>{kNotifySuccessful});
 }
 
 QTEST_MAIN(OutputTest)
