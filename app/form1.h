@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
 
 #include "app/browsingcontext.h"
 #include "app/commandregistry.h"
@@ -75,6 +76,8 @@ public:
     // ---- listing and moving through the list ----
     void GetExtensions();
     void Lista();
+    // Ends a listing under way at once; it then lists nothing. No-op when none runs.
+    void cancelListing();
     void Aggiorna();
     void NextFile();
     void PreviousFile();
@@ -184,6 +187,8 @@ private:
     // listing or a play from outside input wait (see deferWhileYielding).
     void yieldToEvents(bool withInput);
     void cancelPendingAdvance() { ++advanceTicket_; }
+    // One round of events while a listing reads folders (see ListingInput).
+    void yieldDuringListing();
 
     // ---- browsing state, read through the context ----
     const QString& CurrentFolder() const { return context_->CurrentFolder(); }
@@ -247,7 +252,8 @@ private:
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
-    int yielding_ = 0;          // depth of yieldToEvents
+    int yielding_ = 0;                           // depth of yieldToEvents
+    std::atomic<bool>* listingCancel_ = nullptr; // the listing under way, if any
     quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
     void openHandOvers();
     QStringList pendingHandOvers_; // hand-overs not opened yet, oldest first
