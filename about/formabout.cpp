@@ -12,6 +12,7 @@
 #include "about/spraypicture.h"
 #include "platform/shell/helper_programs.h"
 #include "platform/shell/launch.h"
+#include "widgets/pressable_label.h"
 
 namespace zarvi::about {
 namespace {
@@ -30,11 +31,11 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return b;
 }
 
-// A label that reads as a link and answers a click.
-class LinkLabel : public QLabel {
+// A label that reads as a link and answers a click, or Enter or Space while it has the focus.
+class LinkLabel : public PressableLabel {
 public:
-    LinkLabel(QWidget* parent, const char* name, std::function<void()> onClick)
-        : QLabel(parent), onClick_(std::move(onClick)) {
+    LinkLabel(QWidget* parent, const char* name, const std::function<void()>& onClick)
+        : PressableLabel(QAccessible::Link, parent) {
         setObjectName(QString::fromLatin1(name));
         setTextFormat(Qt::PlainText);
         QPalette p = palette();
@@ -43,15 +44,15 @@ public:
         QFont f = font();
         f.setUnderline(true);
         setFont(f);
+        setContentsMargins(2, 1, 2, 1); // room for the focus frame
+        connect(this, &PressableLabel::pressed, this, [onClick] { onClick(); });
     }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            press(e->modifiers());
     }
-
-private:
-    std::function<void()> onClick_;
 };
 
 } // namespace

@@ -27,6 +27,8 @@ void BrowsingContext::setCurrentIndex(int index) {
 void BrowsingContext::setCurrentFile(const QString& file) {
     if (file == currentFile_) return;
     currentFile_ = file;
+    currentTags_ = tags::TrackTags();
+    currentTagsRead_ = false;
     Q_EMIT currentFileChanged(currentFile_);
 }
 
@@ -58,6 +60,13 @@ void BrowsingContext::setTransport(Transport state) {
     if (state == transport_) return;
     transport_ = state;
     Q_EMIT transportChanged(state);
+}
+
+void BrowsingContext::setCurrentTags(const QString& file, const tags::TrackTags& tags) {
+    if (file != currentFile_ || (currentTagsRead_ && tags == currentTags_)) return;
+    currentTags_ = tags;
+    currentTagsRead_ = true;
+    Q_EMIT currentTagsChanged();
 }
 
 } // namespace zarvi

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/tags/track_tags.h"
+
 namespace zarvi {
 
 class BrowsingContext : public QObject {
@@ -32,6 +34,11 @@ public:
     bool autoAdvance() const { return autoAdvance_; }
     Transport transport() const { return transport_; }
 
+    // The tags and cover of the current file, read in the background after it became current:
+    // empty until they arrive (currentTagsRead), and again for each new current file.
+    const tags::TrackTags& currentTags() const { return currentTags_; }
+    bool currentTagsRead() const { return currentTagsRead_; }
+
     // Each setter signals only a real change, except setFileList: comparing a hundred
     // thousand names would cost more than the listeners' work.
     void setCurrentFolder(const QString& folder);
@@ -43,6 +50,8 @@ public:
     void setLoopMode(bool on);
     void setAutoAdvance(bool on);
     void setTransport(Transport state);
+    // Tags read for `file`; dropped when another file has become current since.
+    void setCurrentTags(const QString& file, const tags::TrackTags& tags);
 
 Q_SIGNALS:
     void folderChanged(const QString& folder);
@@ -54,6 +63,7 @@ Q_SIGNALS:
     void loopModeChanged(bool on);
     void autoAdvanceChanged(bool on);
     void transportChanged(zarvi::BrowsingContext::Transport state);
+    void currentTagsChanged();
 
 private:
     QString currentFolder_;
@@ -65,6 +75,8 @@ private:
     bool loopMode_ = false;
     bool autoAdvance_ = false;
     Transport transport_ = Transport::Stopped;
+    tags::TrackTags currentTags_;
+    bool currentTagsRead_ = false;
 };
 
 } // namespace zarvi

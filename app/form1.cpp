@@ -12,7 +12,7 @@
 #include "app/features.h"
 #include "app/messages.h"
 #include "platform/settings/settings.h"
-#include "platform/shell/local_name.h"
+#include "platform/shell/incoming_path.h"
 
 namespace zarvi {
 
@@ -28,6 +28,7 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
     connectCommands();
     connectCatalogue();
     connectPlayback();
+    connectTags();
     installFeatures();
     // Every menu item and button whose feature registered no handler stays off.
     commands_->seal();
@@ -68,14 +69,13 @@ void Form1::dragEnterEvent(QDragEnterEvent* e) {
 void Form1::dropEvent(QDropEvent* e) {
     // Only the first dropped path counts, file or folder.
     const QList<QUrl> urls = e->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    const std::optional<QString> path =
+        urls.isEmpty() ? std::nullopt : shell::localPathFromUri(urls.first());
+    if (!path) return;
     e->acceptProposedAction();
     raise();
     activateWindow();
-    // The URL's escapes are the name's bytes, which need not be UTF-8.
-    const QByteArray path =
-        QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
-    NewFileOrFolder(shell::decodeLocalName(path));
+    NewFileOrFolder(*path);
 }
 
 void Form1::takeHandOver(const QString& commandLine) {

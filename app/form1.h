@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <atomic>
+#include <optional>
 
 #include "app/browsingcontext.h"
 #include "app/commandregistry.h"
@@ -34,6 +35,10 @@ class CoolBar;
 class ImageButton;
 class FrmImage;
 class FileListModel;
+
+namespace tags {
+class TagWorker;
+}
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -97,6 +102,9 @@ public:
     void LoopMode();    // toggles loop mode; auto advance goes off
     void AutoAdvance(); // toggles auto advance; loop mode goes off
     void mnuAutoPlay_Click();
+    // The current file's tags are read in the background (context()->currentTags()); this
+    // waits at most `waitMs` for them while they are being read.
+    void awaitCurrentTags(int waitMs);
 
     // ---- position and seeking, for a remote controller (form1_position.cpp) ----
     qint64 positionMs() const;        // the device's position; 0 with none open
@@ -132,6 +140,7 @@ private:
     void connectFolderBox(); // form1_folderbox.cpp
     void connectPlayback();  // form1_hooks.cpp
     void connectPosition();  // form1_position.cpp
+    void connectTags();      // form1_tags.cpp
     void installFeatures();  // form1.cpp: the features of app/features.h
 
     // ---- start-up ----
@@ -143,6 +152,7 @@ private:
     void TastoGiu(int CodiceTasto, int Shiftato);
     void Form_KeyPress(int character);
     bool focusOnFolderBox() const;
+    bool focusOnButton() const;
     QAction* toolbarButton(const QString& key) const { return toolbar1Buttons_.value(key); }
     QAction* transportButton(const QString& key) const { return toolbar2Buttons_.value(key); }
     bool isPressed(const QString& key) const; // a Toolbar1 check button
@@ -180,7 +190,11 @@ private:
     void showImageAdvance(); // the transport of a shown picture: playing while it advances
     void Timer1_Timer();
     bool smartLoopNow() const;
-    bool handlePlaybackEvent(QEvent* e); // notify messages
+    // Tells the device which file plays after this one, so that its sound follows at once.
+    void cueFollowing();
+    std::optional<int> nextPosition() const; // where NextFile goes, if anywhere
+    bool handlePlaybackEvent(QEvent* e);     // notify messages
+    void showFileBoxTip();                   // the file's facts and, once read, its tags
 
     // ---- nested event rounds (form1_hooks.cpp) ----
     // Lets pending events run inside a procedure; while it does, the procedures that start a
@@ -215,12 +229,13 @@ private:
     QAction *mnuNew = nullptr, *mnuOpenFolder = nullptr, *mnulinea = nullptr, *mnuExit = nullptr;
     QVector<QAction*> MRUfolder; // index 0 exists from the start, hidden
     QAction *mnuCopyFile = nullptr, *mnuMove = nullptr, *mnuDelete = nullptr, *mnuRename = nullptr,
-            *mnuCopy = nullptr;
+            *mnuCopy = nullptr, *mnuDetails = nullptr;
     QAction *mnuPlay = nullptr, *mnuPause = nullptr, *mnuStop = nullptr, *mnuPrevious = nullptr,
             *mnuNext = nullptr, *mnuStartList = nullptr, *mnuEndList = nullptr,
             *mnuLoopMode = nullptr, *mnuAutoAdvance = nullptr, *mnuAutoPlay = nullptr;
     QAction *mnuCurrent = nullptr, *mnuExplore = nullptr, *mnuUpOneLevel = nullptr,
-            *mnuAggiorna = nullptr, *mnuAlwaysOnTop = nullptr, *mnuOptions = nullptr;
+            *mnuAggiorna = nullptr, *mnuSubDir = nullptr, *mnuAlwaysOnTop = nullptr,
+            *mnuOptions = nullptr;
     QVector<QAction*> mnuSt; // Send To items, index 0 exists from the start, hidden
     QAction *mnul1 = nullptr, *mnuEditSendTo = nullptr, *mnuShellOpen = nullptr,
             *mnuOpenWith = nullptr, *mnuFind = nullptr, *mnuMixer = nullptr;
@@ -244,6 +259,8 @@ private:
     QTimer* Timer1 = nullptr;
     FrmImage* frmImage = nullptr;
     FileListModel* fileListModel = nullptr;
+    tags::TagWorker* tagWorker_ = nullptr;
+    QString fileBoxFactsTip_; // the file box's tool tip before the tags
 
     QString commandLine_;
     bool unloaded_ = false;
@@ -252,7 +269,8 @@ private:
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
-    int yielding_ = 0;                           // depth of yieldToEvents
+    bool focusWaitsForList_ = false; // start-up put the focus on the folder box for lack of a list
+    int yielding_ = 0;               // depth of yieldToEvents
     std::atomic<bool>* listingCancel_ = nullptr; // the listing under way, if any
     quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
     void openHandOvers();

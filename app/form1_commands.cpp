@@ -1,5 +1,6 @@
 // Commands: menu items, toolbar buttons, right-button pop-ups, the keyboard map, the enabled
 // state of the commands that need a file, and always on top.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -36,11 +37,22 @@ void Form1::setPressed(const QString& key, bool pressed) {
 
 void Form1::Abilita(bool enable) {
     commands_->enableFileCommands(enable);
+    if (enable && focusWaitsForList_) {
+        focusWaitsForList_ = false;
+        if (focusOnFolderBox()) cmbWav->setFocus();
+    }
 }
 
 bool Form1::focusOnFolderBox() const {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == cmbFolder || cmbFolder->isAncestorOf(focus));
+}
+
+bool Form1::focusOnButton() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == this &&
+           (qobject_cast<const QAbstractButton*>(focus) ||
+            qobject_cast<const PressableLabel*>(focus));
 }
 
 void Form1::TastoGiu(int CodiceTasto, int Shiftato) {
@@ -106,10 +118,11 @@ void Form1::connectCommands() {
     // The commands whose features are built into the window itself; the other features
     // register theirs where they are wired.
     commands_->setFileCommands(
-        {"cmbWav",    "copyto",      "moveto",      "details",      "play",       "pause",
-         "stop",      "ImgPrevious", "ImgNext",     "mnuCopyFile",  "mnuMove",    "mnuDelete",
-         "mnuRename", "mnuCopy",     "mnuOpenWith", "mnuShellOpen", "mnuPlay",    "mnuPause",
-         "mnuStop",   "mnuPrevious", "mnuNext",     "mnuStartList", "mnuEndList", "mnuSt"});
+        {"cmbWav",       "copyto",       "moveto",      "details", "play",
+         "pause",        "stop",         "ImgPrevious", "ImgNext", "mnuCopyFile",
+         "mnuMove",      "mnuDelete",    "mnuRename",   "mnuCopy", "mnuOpenWith",
+         "mnuShellOpen", "mnuPlay",      "mnuPause",    "mnuStop", "mnuPrevious",
+         "mnuNext",      "mnuStartList", "mnuEndList",  "mnuSt",   "mnuDetails"});
     CommandRegistry& c = *commands_;
     c.registerCommand("mnuNew", [this] { mnuNew_Click(); });
     c.registerCommand("mnuOpenFolder", [this] { mnuOpenFolder_Click(); });
@@ -147,6 +160,13 @@ void Form1::connectCommands() {
     c.registerCommand("auto", [this] { AutoAdvance(); });
     c.registerCommand("autoplay", [this] { mnuAutoPlay_Click(); });
     c.registerCommand("subdir", [this] { Aggiorna(); });
+    // The menu item presses the button (whose click lists again); the mark follows the button.
+    c.registerCommand("mnuSubDir", [this] {
+        untoggle(mnuSubDir);
+        toolbarButton(QStringLiteral("subdir"))->trigger();
+    });
+    connect(toolbarButton(QStringLiteral("subdir")), &QAction::toggled, mnuSubDir,
+            &QAction::setChecked);
     c.registerCommand("uponelevel", [this] { mnuUpOneLevel_Click(); });
     c.registerCommand("refresh", [this] { Aggiorna(); });
     for (QAction* a : Toolbar1->actions()) {
@@ -172,7 +192,10 @@ void Form1::connectCommands() {
 bool Form1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this || !isActiveWindow()) return false;
+    // The video window of the playing file passes the keys of the map on to this window.
+    const bool videoWindow =
+        w && w->window()->objectName() == QLatin1String("mciVideoWindow") && w->isActiveWindow();
+    if (!w || ((w->window() != this || !isActiveWindow()) && !videoWindow)) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     if (e == lastKeyEvent_ && lastKeyReceiver_ && w != lastKeyReceiver_ &&
         w->isAncestorOf(lastKeyReceiver_))
@@ -181,6 +204,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     lastKeyReceiver_ = w;
     const int code = keyCode(ke->key());
     const bool folderBox = focusOnFolderBox();
+    // Space alone presses a focused button (a toolbar button, Previous, Next).
+    if (code == kKeySpace && ke->modifiers() == Qt::NoModifier && !videoWindow && focusOnButton())
+        return false;
     bool consumed = false;
     if (code) {
         TastoGiu(code, shiftBits(ke->modifiers()));
@@ -193,7 +219,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
         Form_KeyPress(text[0].unicode());
         consumed = consumed || !folderBox;
     }
-    return consumed;
+    return consumed || videoWindow;
 }
 
 } // namespace zarvi

@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "app/messages.h"
+#include "platform/mci/command_text.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "platform/sound/sound.h"
@@ -28,20 +29,8 @@ QString ask(const QString& command, int capacity = kStatusCapacity) {
     return reply;
 }
 
-// A result of our own, for a path that cannot be put into a command: nothing was sent.
-constexpr int kUnquotablePath = -2;
-
 int sendOpen(const QString& path, const QString& type = QString()) {
-    const QString command = playback::openCommand(path, type);
-    if (command.isEmpty()) return kUnquotablePath;
-    return mci::send(command);
-}
-
-QString openFailureText(int result) {
-    if (result == kUnquotablePath)
-        return QStringLiteral("The file name holds a double quote (\"), which a device command "
-                              "cannot carry. Rename the file to play it.");
-    return mci::errorString(result);
+    return mci::send(mci::openCommand(path, QStringLiteral("dede"), type));
 }
 
 } // namespace
@@ -62,7 +51,7 @@ void Form1::MCIopen() {
         const QString file = CurrentFile();
         ResetAll();
         warn(this, QStringLiteral("Cannot open ") + file + QStringLiteral("\r\n\r\n") +
-                       openFailureText(result));
+                       mci::errorString(result));
         return;
     }
 
@@ -137,6 +126,7 @@ void Form1::ResetAll() {
     lblNum->setText(QStringLiteral("0/0"));
     for (QLabel* label : {lblFormat, lblLength, lblSize, lblBPS, lblPos})
         label->setText(QString());
+    fileBoxFactsTip_.clear();
     cmbWav->setToolTip(QString());
     for (QLabel* label : {lblNum, lblFormat, lblLength, lblSize, lblBPS})
         label->setToolTip(QString());

@@ -12,6 +12,7 @@
 #include "app/keymap.h"
 #include "app/messages.h"
 #include "fileops/details.h"
+#include "fileops/details_tags.h"
 #include "fileops/names.h"
 #include "fileops/progress.h"
 #include "fileops/prompts.h"
@@ -20,15 +21,22 @@
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
 #include "platform/shell/file_ops.h"
+#include "platform/shell/local_name.h"
 #include "platform/shell/trash.h"
 
 namespace zarvi {
 namespace {
 
 const QString kTwoLines = QStringLiteral("\r\n\r\n");
+constexpr int kTagsWaitMs = 500;
+
+// A name as the prompts show it: a byte that is not UTF-8 reads as the character it would be.
+QString shownName(const QString& path) {
+    return shell::readableName(shell::displayName(path));
+}
 
 QString quoted(const QString& path) {
-    return u'\'' + shell::displayName(path) + u'\'';
+    return u'\'' + shownName(path) + u'\'';
 }
 
 QString folderOf(const QString& path) {
@@ -65,8 +73,8 @@ void FileOps::GetDetails() {
         const shell::FileFacts facts = shell::fileFacts(current());
         if (!facts.exists) throw Failure(QStringLiteral("File not found: ") + current(), 53);
         fileops::FileBlock file;
-        file.displayName = shell::displayName(current());
-        file.folder = form.SuonoDir();
+        file.displayName = shownName(current());
+        file.folder = shell::readableName(form.SuonoDir());
         file.size = facts.size;
         file.typeName = shell::typeName(current());
         file.readOnly = facts.readOnly;
@@ -76,8 +84,11 @@ void FileOps::GetDetails() {
             fileops::queryDevice([](const QString& command, QString* reply, int capacity) {
                 return mci::send(command, reply, capacity);
             });
+        // Tags are read as the file becomes current; a box opened at once waits a moment.
+        form.awaitCurrentTags(kTagsWaitMs);
         fileops::prompts().information(&form, fileops::detailsTitle(file.displayName),
-                                       fileops::detailsText(file, device));
+                                       fileops::withTagsBlock(fileops::detailsText(file, device),
+                                                              form.context()->currentTags()));
     });
 }
 
@@ -99,7 +110,8 @@ bool FileOps::transfer(const QString& target, bool move) {
                                  folderOf(target) + QStringLiteral(".") + kTwoLines +
                                  QStringLiteral("Replace it with ") + quoted(source) +
                                  QStringLiteral(" from ") + folderOf(source) + QStringLiteral("?");
-        if (!fileops::prompts().confirm(&form, question, QStringLiteral("Replace"))) return false;
+        if (!fileops::prompts().confirm(&form, question, QStringLiteral("Replace"), false))
+            return false;
         overwrite = shell::Overwrite::Replace;
     }
     const QString verb = move ? QStringLiteral("Moving ") : QStringLiteral("Copying ");
@@ -143,10 +155,12 @@ void FileOps::RinominaInizio() {
         // A hidden file offers no name to start from, as a listing of normal files gives none.
         QString name = shell::displayName(current());
         if (name.startsWith(u'.')) name.clear();
+        const QString shown = shell::readableName(name);
         const std::optional<QString> answer = fileops::prompts().inputText(
-            &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + name + "' to:", name);
+            &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + shown + "' to:", shown);
         if (!answer || answer->isEmpty()) return;
-        Rinomina(*answer);
+        // The name as shown, left as it was, keeps the bytes it stands for.
+        Rinomina(*answer == shown ? name : *answer);
     });
 }
 
@@ -187,9 +201,10 @@ void FileOps::Cancella(bool Cestino) {
             ? QStringLiteral("Move ") + quoted(file) + QStringLiteral(" to the trash?")
             : QStringLiteral("Permanently delete ") + quoted(file) + QStringLiteral("?") +
                   kTwoLines + QStringLiteral("It will not go to the trash and cannot be undone.");
-    if (fileops::prompts().confirm(&form, question,
-                                   Cestino ? QStringLiteral("Move to Trash")
-                                           : QStringLiteral("Delete"))) {
+    // The trash can be undone, so Enter confirms it; a delete for good waits for a click.
+    if (fileops::prompts().confirm(
+            &form, question, Cestino ? QStringLiteral("Move to Trash") : QStringLiteral("Delete"),
+            Cestino)) {
         if (Cestino) {
             const shell::TrashResult trashed = shell::moveToTrash(file);
             if (trashed.result.ok())
@@ -245,6 +260,7 @@ void installFileOperations(Form1& form) {
     auto* ops = new FileOps(form);
     CommandRegistry& c = form.commands();
     c.registerCommand("details", [ops] { ops->GetDetails(); });
+    c.registerCommand("mnuDetails", [ops] { ops->GetDetails(); });
     c.registerCommand("copyto", [ops] { ops->SalvaConNome(); });
     c.registerCommand("mnuCopyFile", [ops] { ops->SalvaConNome(); });
     c.registerCommand("moveto", [ops] { ops->Muovi(); });

@@ -17,6 +17,7 @@
 #include "catalogue/folderpath.h"
 #include "catalogue/folderscan.h"
 #include "catalogue/imagelist2.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/mounts.h"
 
 namespace zarvi {
@@ -46,8 +47,8 @@ bool opensList(const QKeyEvent* key) {
 
 // The text a drop brings: a dropped file or folder counts as its path.
 QString droppedText(const QMimeData* data) {
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
-        return data->urls().first().toLocalFile();
+    if (data->hasUrls() && !data->urls().isEmpty())
+        if (const auto path = shell::localPathFromUri(data->urls().first())) return *path;
     return data->hasText() ? data->text() : QString();
 }
 
@@ -153,7 +154,7 @@ void Form1::ScanSubDir() {
 
 void Form1::cmbFolder_Click() {
     const QString text = cmbFolder->currentText();
-    if (text.trimmed().isEmpty()) return;
+    if (text.trimmed().isEmpty() || !shell::localPathFromText(text)) return;
     // Paths compare exactly: two folders differing only in case are two folders.
     if (text == LastChosenFolder) return;
     // The folder listed now, whichever way it was opened, is not listed again by a key that
@@ -172,7 +173,8 @@ void Form1::cmbFolder_Click() {
 
 bool Form1::cmbFolder_Enter() {
     const QString text = cmbFolder->currentText();
-    if (text.trimmed().isEmpty() || !QFileInfo(text).isDir()) return false;
+    if (text.trimmed().isEmpty() || !shell::localPathFromText(text) || !QFileInfo(text).isDir())
+        return false;
     if (!CurrentFolder().isEmpty() &&
         catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder()))
         return false;

@@ -63,7 +63,16 @@ public:
         t.path = context().CurrentFile();
         if (t.path.isEmpty()) return t;
         t.image = catalogue::IsImageFile(t.path);
-        if (!t.image) t.lengthMs = form_.lengthMs();
+        if (t.image) return t;
+        t.lengthMs = form_.lengthMs();
+        const tags::TrackTags& tags = context().currentTags();
+        t.title = tags.title;
+        t.artists = tags.artists;
+        t.album = tags.album;
+        t.trackNumber = tags.trackNumber;
+        t.year = tags.year;
+        t.genres = tags.genres;
+        t.artPath = tags.artPath;
         return t;
     }
     qint64 positionMs() const override {
@@ -105,6 +114,7 @@ void installMpris(Form1& form) {
     QObject::connect(context, &BrowsingContext::transportChanged, service, changed);
     QObject::connect(context, &BrowsingContext::loopModeChanged, service, changed);
     QObject::connect(context, &BrowsingContext::extensionsChanged, service, changed);
+    QObject::connect(context, &BrowsingContext::currentTagsChanged, service, changed);
     QObject::connect(&form, &Form1::seeked, service, [service](qint64 ms) { service->seeked(ms); });
 }
 

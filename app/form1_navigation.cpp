@@ -41,8 +41,12 @@ bool wrapAround() {
 
 } // namespace
 
+std::optional<int> Form1::nextPosition() const {
+    return catalogue::nextIndex(CurrentIndex(), lastPosition(), wrapAround());
+}
+
 void Form1::NextFile() {
-    if (const auto index = catalogue::nextIndex(CurrentIndex(), lastPosition(), wrapAround())) {
+    if (const auto index = nextPosition()) {
         context_->setCurrentIndex(*index);
         Suona();
     }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
@@ -19,9 +20,11 @@
 #include "app/messages.h"
 #include "app/quotedpath.h"
 #include "app/twips.h"
+#include "catalogue/recentfolders.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include "platform/sound/sound.h"
 #include <sys/stat.h>
@@ -81,7 +84,16 @@ void Form1::waitUntilExposed() {
 void Form1::Inizializzazione() {
     waitUntilExposed();
     reportingFailures(this, [this] {
-        Picture2->setFocus();
+        // The keyboard starts on the file box; while no list is there, on the folder box
+        // until the first list comes, unless the user types there first.
+        if (cmbWav->isEnabled()) {
+            cmbWav->setFocus();
+        } else {
+            cmbFolder->setFocus();
+            focusWaitsForList_ = true;
+            connect(cmbFolder->lineEdit(), &QLineEdit::textEdited, this,
+                    [this] { focusWaitsForList_ = false; });
+        }
         context_->setFileList(QStringList{QString()});
         for (QSlider* s : {Slider1, SliderTime})
             s->setTickPosition(QSlider::TicksBothSides);
@@ -99,7 +111,7 @@ void Form1::Inizializzazione() {
         } else {
             const QString startup = settings::read("Options", "Startup", "0");
             if (startup == "1") {
-                context_->setCurrentFolder(settings::read("Recent File List", "1"));
+                context_->setCurrentFolder(catalogue::recentFolder(1));
                 Lista();
                 Suona();
             } else if (startup == "2") {
@@ -122,6 +134,12 @@ void Form1::NewFileOrFolder(const QString& Comando) {
     // opened once that is over, never inside it; a listing under way ends at once for it.
     cancelListing();
     if (deferWhileYielding([this, Comando] { NewFileOrFolder(Comando); })) return;
+    if (!shell::localPathFromText(Comando)) {
+        QString shown = Comando;
+        shown.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+        warn(this, "Cannot open " + shown + "\r\n\r\n" + shell::errnoText(EINVAL));
+        return;
+    }
     const QString path = withoutQuotes(Comando);
     // For the tests that run the program whole: every path that comes in, in its order.
     static const bool trace = qEnvironmentVariableIsSet("ZARVI_TRACE_OPEN");

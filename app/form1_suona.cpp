@@ -51,18 +51,20 @@ void Form1::Suona() {
         // file's.
         lblSize->setText(QString());
         lblSize->setToolTip(QString());
-        cmbWav->setToolTip(QString());
+        fileBoxFactsTip_.clear();
+        showFileBoxTip();
         return;
     }
     lblSize->setText(playback::sizeCaption(facts.size));
     lblSize->setToolTip(playback::sizeTooltip(facts.size));
-    cmbWav->setToolTip(playback::fileBoxTooltip(shell::typeName(CurrentFile()), facts.modified,
-                                                facts.readOnly, facts.hidden));
+    fileBoxFactsTip_ = playback::fileBoxTooltip(shell::typeName(CurrentFile()), facts.modified,
+                                                facts.readOnly, facts.hidden);
+    showFileBoxTip();
 }
 
+// Only "/" separates: a backslash is a character of a Linux name ("back\slash.wav").
 QString Form1::SuonoDir() const {
-    const qsizetype at =
-        std::max(CurrentFile().lastIndexOf(u'/'), CurrentFile().lastIndexOf(u'\\'));
+    const qsizetype at = CurrentFile().lastIndexOf(u'/');
     return at < 0 ? QString() : CurrentFile().left(at);
 }
 

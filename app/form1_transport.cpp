@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "app/messages.h"
+#include "catalogue/mediatypes.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
@@ -50,6 +51,7 @@ void Form1::MCIplay() {
         SliderTime->setEnabled(true);
         Timer1->start();
         context_->setTransport(Transport::Playing);
+        cueFollowing();
         // Without a sound output the file still plays in real time; the user hears of it once.
         const QString noOutput = mci::takeOutputWarning();
         if (!noOutput.isEmpty()) warn(this, noOutput);
@@ -57,6 +59,19 @@ void Form1::MCIplay() {
         warn(this, QStringLiteral("Cannot play ") + CurrentFile() + QStringLiteral(".\r\n\r\n") +
                        mci::errorString(result));
     }
+}
+
+void Form1::cueFollowing() {
+    QString next;
+    // What EndOfStream and MCIopen do at the end: auto advance to the next file, played at once.
+    if (isPressed(QStringLiteral("auto")) && isPressed(QStringLiteral("autoplay")) &&
+        !isPressed(QStringLiteral("loop")) && context_->transport() == Transport::Playing) {
+        if (const auto index = nextPosition()) {
+            const QString& file = FileList().at(*index);
+            if (!catalogue::IsImageFile(file)) next = file;
+        }
+    }
+    mci::cueFollower(QStringLiteral("dede"), next);
 }
 
 void Form1::MCIpause() {
@@ -122,6 +137,7 @@ void Form1::LoopMode() {
     setPressed(QStringLiteral("auto"), false);
     mnuAutoAdvance->setChecked(false);
     syncModes();
+    cueFollowing();
 }
 
 void Form1::AutoAdvance() {
@@ -136,6 +152,7 @@ void Form1::AutoAdvance() {
     mnuLoopMode->setChecked(false);
     sound::purge();
     syncModes();
+    cueFollowing();
 }
 
 void Form1::syncModes() {
@@ -147,6 +164,7 @@ void Form1::mnuAutoPlay_Click() {
     const bool on = !mnuAutoPlay->isChecked();
     mnuAutoPlay->setChecked(on);
     setPressed(QStringLiteral("autoplay"), on);
+    cueFollowing();
 }
 
 } // namespace zarvi

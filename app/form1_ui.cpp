@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "catalogue/imagelist2.h"
+#include "widgets/toolbar_focus.h"
 
 namespace zarvi {
 namespace {
@@ -99,6 +100,8 @@ void Form1::buildMenus() {
     mnuRename = item(mnuEdit, "mnuRename", "&Rename...", QKeySequence("F2"));
     mnuEdit->addSeparator();
     mnuCopy = item(mnuEdit, "mnuCopy", "Copy &Filename");
+    // The toolbar's "details" button, for the keyboard.
+    mnuDetails = item(mnuEdit, "mnuDetails", "File &Information", QKeySequence("Ctrl+I"));
 
     mnuPlayback = menu(bar, "mnuPlayback", "&Playback");
     mnuPlay = item(mnuPlayback, "mnuPlay", "&Play\tEnter");
@@ -124,6 +127,9 @@ void Form1::buildMenus() {
     mnuUpOneLevel = item(mnuView, "mnuUpOneLevel", "&Up one level", QKeySequence("Alt+Backspace"));
     mnuView->addSeparator();
     mnuAggiorna = item(mnuView, "mnuAggiorna", "&Refresh", QKeySequence("F5"));
+    // The toolbar's "subdir" check button, for the keyboard; its mark follows the button.
+    mnuSubDir = item(mnuView, "mnuSubDir", "Include Sub&Directories", QKeySequence("Ctrl+D"));
+    mnuSubDir->setCheckable(true);
     mnuView->addSeparator();
     mnuAlwaysOnTop = item(mnuView, "mnuAlwaysOnTop", "Always on &Top", QKeySequence("Ctrl+T"));
     mnuAlwaysOnTop->setCheckable(true);
@@ -220,7 +226,8 @@ void Form1::buildBands() {
 
     Picture2 = new QWidget(CoolBar1);
     Picture2->setObjectName("Picture2");
-    Picture2->setFocusPolicy(Qt::StrongFocus);
+    // The status panel only shows; the keyboard stops at the controls.
+    Picture2->setFocusPolicy(Qt::NoFocus);
     lblFormat = label(Picture2, "lblFormat");
     lblLength = label(Picture2, "lblLength");
     lblSize = label(Picture2, "lblSize");
@@ -237,6 +244,27 @@ void Form1::buildBands() {
     ImgNext->setAccessibleName("Next");
     for (QSlider* s : {Slider1, SliderTime})
         s->setAccessibleName(s->toolTip());
+    // Screen readers on this desktop name a combo box by the label it is the buddy of (its
+    // own name is its text); the band captions are painted, so each box has an unseen label.
+    for (auto [box, name] : {std::pair{cmbFolder, "Folder"}, {cmbWav, "File"}}) {
+        box->setAccessibleName(QString::fromLatin1(name));
+        QLabel* buddy = label(CoolBar1, box == cmbFolder ? "lblFolderName" : "lblFileName");
+        buddy->setText(QString::fromLatin1(name));
+        buddy->setBuddy(box);
+        buddy->hide();
+    }
+    Toolbar1->setAccessibleName("Toolbar");
+    Toolbar2->setAccessibleName("Transport");
+    // The buttons whose only other way in is a menu item show its key in their tool tips.
+    for (const char* key : {"details", "subdir"}) {
+        QAction* button = toolbar1Buttons_.value(key);
+        const QAction* menuItem = key == QLatin1String("details") ? mnuDetails : mnuSubDir;
+        button->setToolTip(button->toolTip() + QStringLiteral(" (") +
+                           menuItem->shortcut().toString(QKeySequence::NativeText) + u')');
+    }
+    // Each toolbar is one stop of the Tab order; the arrow keys move inside it.
+    makeKeyboardReachable(Toolbar1);
+    makeKeyboardReachable(Toolbar2);
 
     // Band layout of a fresh start: six rows, one band each.
     CoolBar1->addBand(Toolbar1, QString(), QString(), 1, 22, 290, false);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
 #include "app/quotedpath.h"
@@ -20,31 +21,18 @@
 
 namespace {
 
-const char* kUsage =
-    "Usage: zarvi [PATH]\n"
-    "\n"
-    "Zarvi lists the media files of a folder (and, optionally, of all its sub-folders) and\n"
-    "plays or shows them one after another.\n"
-    "\n"
-    "  PATH        a folder to browse, or a file to play within its folder; double quotes\n"
-    "              around it are allowed. With no PATH Zarvi starts with the start-up action\n"
-    "              of its preferences. When Zarvi already runs, PATH is handed to it.\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n";
-
-// The command line is the whole text after the program's name, with the bytes of every name
-// kept (see local_name.h). A relative path is made absolute here, since a running Zarvi that
-// receives it has another working folder.
-QString commandLine(int argc, char** argv) {
-    QStringList words;
-    for (int i = 1; i < argc; ++i)
-        words << zarvi::shell::decodeLocalName(argv[i]);
-    QString line = words.join(' ');
-    const QString bare = zarvi::withoutQuotes(line);
+bool pathExists(const QString& path) {
     struct stat st {};
+    return ::stat(zarvi::shell::encodeLocalName(path).constData(), &st) == 0;
+}
+
+// The path of the command line, with the bytes of every name kept (see local_name.h). A
+// relative path is made absolute here, since a running Zarvi that receives it has another
+// working folder.
+QString absolutePath(QString line) {
+    const QString bare = zarvi::withoutQuotes(line);
     char cwd[PATH_MAX];
-    if (!bare.isEmpty() && QDir::isRelativePath(bare) &&
-        ::stat(zarvi::shell::encodeLocalName(bare).constData(), &st) == 0 &&
+    if (!bare.isEmpty() && QDir::isRelativePath(bare) && pathExists(bare) &&
         ::getcwd(cwd, sizeof cwd))
         line = QDir::cleanPath(zarvi::shell::decodeLocalName(cwd) + u'/' + bare);
     return line;
@@ -94,24 +82,32 @@ void installBenchmarkProbes(zarvi::Form1& form) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("Zarvi %s\n", ZARVI_VERSION);
-            return 0;
-        }
+    // Answered before Qt starts, so that none of them needs a display.
+    const zarvi::CommandLine parsed = zarvi::readCommandLine(argc, argv, pathExists);
+    switch (parsed.action) {
+    case zarvi::CommandLine::Action::Help:
+        std::fputs(zarvi::kUsage, stdout);
+        return 0;
+    case zarvi::CommandLine::Action::Version:
+        std::printf("Zarvi %s\n", ZARVI_VERSION);
+        return 0;
+    case zarvi::CommandLine::Action::Usage:
+        std::fprintf(stderr, "zarvi: unknown option %s\n\n%s",
+                     zarvi::shell::readableName(parsed.wrongOption).toLocal8Bit().constData(),
+                     zarvi::kUsage);
+        return 2;
+    case zarvi::CommandLine::Action::Run:
+        break;
     }
     zarvi::installShutdownSignals();
-    const QString line = commandLine(argc, argv);
+    const QString line = absolutePath(parsed.path);
 
-    QApplication app(argc, argv);
+    // Qt takes its own options from the arguments before "--" and leaves the rest alone.
+    int qtArgc = parsed.qtArgumentCount;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
-    QApplication::setDesktopFileName("zarvi");
+    QApplication::setDesktopFileName("io.github.zarvi.Zarvi"); // the menu entry's name
     QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
     useIconThemeWhenNoneIsSet();
 
@@ -120,10 +116,12 @@ int main(int argc, char** argv) {
     zarvi::instance::InstanceServer server;
     server.listen();
 
+    // From the window's first box on (a settings file set aside is reported while the window
+    // is built), a signal ends through the shutdown, which writes the settings.
+    zarvi::watchShutdownSignals();
     zarvi::Form1 form(line);
     QObject::connect(&server, &zarvi::instance::InstanceServer::wakeUp, &form,
                      [&form](const QString& path) { form.takeHandOver(path); });
-    zarvi::watchShutdownSignals();
     // The end of the desktop session also goes through the normal shutdown.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.Form_Unload(); });

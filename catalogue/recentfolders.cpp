@@ -1,6 +1,7 @@
 #include "catalogue/recentfolders.h"
 
 #include "platform/settings/settings.h"
+#include "platform/shell/incoming_path.h"
 
 namespace zarvi::catalogue {
 
@@ -9,7 +10,8 @@ const QString kSection = QStringLiteral("Recent File List");
 }
 
 QString recentFolder(int number) {
-    return settings::read(kSection, QString::number(number));
+    return shell::localPathFromText(settings::read(kSection, QString::number(number)))
+        .value_or(QString());
 }
 
 QStringList storedRecentFolders() {

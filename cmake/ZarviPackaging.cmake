@@ -5,30 +5,61 @@
 #    setup.inf that installs the programs for the current user. A plain cmake --install leaves
 #    it out.
 set(ZARVI_METAINFO io.github.zarvi.Zarvi.metainfo.xml)
-set(ZARVI_DATA ${PROJECT_SOURCE_DIR}/data)
+set(ZARVI_MENU_ENTRY io.github.zarvi.Zarvi.desktop)
+include(${PROJECT_SOURCE_DIR}/cmake/ZarviData.cmake)
 
 install(TARGETS zarvi zarvi-mci RUNTIME DESTINATION bin COMPONENT runtime)
-install(FILES ${ZARVI_DATA}/zarvi.desktop DESTINATION share/applications COMPONENT runtime)
+install(FILES ${ZARVI_DATA}/${ZARVI_MENU_ENTRY} DESTINATION share/applications COMPONENT runtime)
 install(FILES ${ZARVI_DATA}/zarvi.svg DESTINATION share/icons/hicolor/scalable/apps
         COMPONENT runtime)
+foreach(size IN LISTS ZARVI_ICON_SIZES)
+  install(FILES ${ZARVI_MADE}/icons/${size}x${size}/zarvi.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps COMPONENT runtime)
+endforeach()
 install(FILES ${ZARVI_DATA}/${ZARVI_METAINFO} DESTINATION share/metainfo COMPONENT runtime)
+install(FILES ${ZARVI_MADE}/man/zarvi.1.gz ${ZARVI_MADE}/man/zarvi-mci.1.gz
+        DESTINATION share/man/man1 COMPONENT runtime)
+install(FILES ${ZARVI_DATA}/completion/zarvi ${ZARVI_DATA}/completion/zarvi-mci
+        DESTINATION share/bash-completion/completions COMPONENT runtime)
+install(FILES ${ZARVI_DATA}/copyright ${ZARVI_MADE}/changelog.gz DESTINATION share/doc/zarvi
+        COMPONENT runtime)
 
 install(TARGETS zarvi zarvi-mci zarvi-setup zarvi-inf RUNTIME DESTINATION .
         COMPONENT release EXCLUDE_FROM_ALL)
-install(FILES ${PROJECT_SOURCE_DIR}/setup/setup.inf ${ZARVI_DATA}/zarvi.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/setup/setup.inf ${ZARVI_DATA}/${ZARVI_MENU_ENTRY}
               ${ZARVI_DATA}/zarvi.svg ${ZARVI_DATA}/${ZARVI_METAINFO} ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
+# Flat in the release folder: the icons by size, the completions beside the programs they
+# complete under another name.
+foreach(size IN LISTS ZARVI_ICON_SIZES)
+  install(FILES ${ZARVI_MADE}/icons/${size}x${size}/zarvi.png DESTINATION .
+          RENAME zarvi-${size}.png COMPONENT release EXCLUDE_FROM_ALL)
+endforeach()
+foreach(page IN LISTS ZARVI_MAN_PAGES)
+  install(FILES ${ZARVI_MADE}/man/${page}.1.gz DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
+endforeach()
+foreach(program zarvi zarvi-mci)
+  install(FILES ${ZARVI_DATA}/completion/${program} DESTINATION . RENAME ${program}.bash
+          COMPONENT release EXCLUDE_FROM_ALL)
+endforeach()
 
 set(CPACK_PACKAGE_NAME zarvi)
 set(CPACK_PACKAGE_VENDOR "Zarvi")
-set(CPACK_PACKAGE_CONTACT "Zarvi developers <zarvi@example.org>")
+set(CPACK_PACKAGE_CONTACT "${ZARVI_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compact multimedia browser for folders of media files")
+# The body below the synopsis (cpack puts the summary first): it must say more than the
+# synopsis, in lines of at most 80 columns.
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
-    "Zarvi lists the media files of a folder, optionally with its sub-folders, sorted by path,\n"
-    "and plays or shows them one after another: wave, AIFF, AU, MP3 and M3U play lists, MPEG\n"
-    "audio and video, MIDI, AVI, QuickTime and still images.")
+    "Zarvi lists the media files of a folder, optionally with its sub-folders,\n"
+    "sorted by path, and plays or shows them one after another: wave, AIFF, AU,\n"
+    "MP3 and M3U play lists, MPEG audio and video, MIDI, AVI, QuickTime and still\n"
+    "images. Its window is one small bar with the folder and file boxes, the\n"
+    "player and a status line with the format, length, size and data rate.")
 string(JOIN "" CPACK_DEBIAN_RUNTIME_DESCRIPTION ${CPACK_DEBIAN_RUNTIME_DESCRIPTION})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zarvi.example.org/")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)

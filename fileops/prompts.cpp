@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace zarvi::fileops {
 namespace {
@@ -35,17 +36,33 @@ std::optional<QString> realInputText(QWidget* parent, const QString& title, cons
     return answer;
 }
 
-bool realConfirm(QWidget* parent, const QString& question, const QString& accept) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Zarvi"), question, QMessageBox::NoButton,
-                    parent);
-    box.setObjectName(QStringLiteral("frmConfirm"));
-    QPushButton* yes = box.addButton(accept, QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+bool realConfirm(QWidget* parent, const QString& question, const QString& accept,
+                 bool acceptIsDefault) {
+    std::unique_ptr<QMessageBox> box(confirmationBox(parent, question, accept, acceptIsDefault));
+    box->exec();
+    return confirmed(*box);
 }
+
+} // namespace
+
+QMessageBox* confirmationBox(QWidget* parent, const QString& question, const QString& accept,
+                             bool acceptIsDefault) {
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Zarvi"), question,
+                                QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("frmConfirm"));
+    QPushButton* yes = box->addButton(accept, QMessageBox::YesRole);
+    QPushButton* no = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(acceptIsDefault ? yes : no);
+    box->setEscapeButton(no);
+    return box;
+}
+
+bool confirmed(const QMessageBox& box) {
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked && box.buttonRole(clicked) == QMessageBox::YesRole;
+}
+
+namespace {
 
 // Lines of "label, tabs, value" shown as a two-column table: a label's tabs were counted for
 // one font's tab stops, and the box's own stops would scatter the values over two columns.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace zarvi::fileops {
@@ -20,11 +21,19 @@ struct Prompts {
     std::function<std::optional<QString>(QWidget* parent, const QString& title,
                                          const QString& prompt, const QString& text)>
         inputText;
-    // A question with Yes and No; `accept` is the caption of the Yes button. Yes gives true.
-    std::function<bool(QWidget* parent, const QString& question, const QString& accept)> confirm;
+    // A question with Yes and Cancel; `accept` is the caption of the Yes button. Yes gives true.
+    // Enter answers Yes when `acceptIsDefault` (a step that can be undone), else Cancel.
+    std::function<bool(QWidget* parent, const QString& question, const QString& accept,
+                       bool acceptIsDefault)>
+        confirm;
     // The information box with its own title.
     std::function<void(QWidget* parent, const QString& title, const QString& text)> information;
 };
+
+// The real confirmation box, not yet shown, and whether it was answered Yes.
+QMessageBox* confirmationBox(QWidget* parent, const QString& question, const QString& accept,
+                             bool acceptIsDefault);
+bool confirmed(const QMessageBox& box);
 
 // The prompts in use (the real dialogs unless a test replaced them).
 const Prompts& prompts();

@@ -83,11 +83,4 @@ QString pictureSizeCaption(QSize size) {
     return QStringLiteral("%1x%2").arg(size.height()).arg(size.width());
 }
 
-QString openCommand(const QString& path, const QString& type) {
-    if (path.contains(u'"')) return QString();
-    QString command = QStringLiteral("open \"") + path + QStringLiteral("\" alias dede");
-    if (!type.isEmpty()) command += QStringLiteral(" type ") + type;
-    return command;
-}
-
 } // namespace zarvi::playback

@@ -48,9 +48,4 @@ QString pictureCaption(picture::PictureKind kind);
 // A picture's size as the length label shows it: height first, "480x640" for 640 wide.
 QString pictureSizeCaption(QSize size);
 
-// The open command for `path` under the alias "dede", with " type " and `type` when given.
-// Empty when the path holds a double quote: the command language has no way to carry one, and
-// the quote would end the file name and let the rest of the path act as keywords.
-QString openCommand(const QString& path, const QString& type = QString());
-
 } // namespace zarvi::playback

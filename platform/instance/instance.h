@@ -1,5 +1,5 @@
 #pragma once
-// Single instance per user. The first start listens on a local socket that only its user can
+// Single instance per user. The first start listens on a Unix socket that only its user can
 // reach; a later start finds it there, sends its command line with one wake-up message (and,
 // for other programs that read it, leaves it in the settings store as "Options"/"Open"),
 // after which it ends without a window.
@@ -15,19 +15,22 @@
 // From a false return of handOverToRunning until listen() (or the end of the process), other
 // starts wait on a lock, so two simultaneous starts never both become the first.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+#include <sys/types.h>
+
+class QSocketNotifier;
 
 namespace zarvi::instance {
 
-// The per-user socket: $XDG_RUNTIME_DIR/zarvi-instance when that folder is ours, otherwise
-// /tmp/zarvi-<uid>/zarvi-instance in a folder only the user can enter. When something other
-// than a socket holds that name, the first free one of zarvi-instance-2, -3... is used (and
-// that is reported once). Empty when none can be had safely.
+// The per-user socket: $XDG_RUNTIME_DIR/zarvi-instance when that folder is ours and writable,
+// otherwise zarvi-<uid>/zarvi-instance in $TMPDIR (or /tmp), in a folder only the user can
+// enter. When something other than a socket of our own holds that name (a file, a folder, the
+// socket of another user), the first free one of zarvi-instance-2, -3... is used (and that is
+// reported once). Empty when none can be had safely.
 QString socketPath();
 
 // A second start: when a running instance answers, sends it `commandLine` (an empty one only
@@ -56,12 +59,19 @@ Q_SIGNALS:
     void wakeUp(const QString& commandLine);
 
 private:
+    class Connection;
     void acceptConnections();
-    void readMessage(QLocalSocket* socket);
+    void handleLine(Connection& connection, const QByteArray& line);
+    void closed(Connection* connection);
     void arrived(const QString& commandLine);
     void drain();
 
-    QLocalServer* server_ = nullptr;
+    int listener_ = -1;
+    QSocketNotifier* acceptor_ = nullptr;
+    QByteArray boundPath_;
+    dev_t boundDevice_ = 0;
+    ino_t boundInode_ = 0;
+    QList<Connection*> open_; // oldest first
     bool delivering_ = false;
     bool draining_ = false;
     QStringList held_;

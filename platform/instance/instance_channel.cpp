@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/instance/instance.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,29 +33,44 @@ constexpr int kStartLockWaitMs = 5000;
 constexpr auto kStartLockPoll = std::chrono::milliseconds(2);
 
 // A folder we may put the socket in: a real folder (not a link), ours, that nobody else can
-// add files to; `exclusive` also forbids others to look inside.
+// add files to, and that we can write in (a read-only one cannot hold a socket);
+// `exclusive` also forbids others to look inside.
 bool isOurFolder(const QString& path, bool exclusive) {
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    if (::lstat(name.constData(), &st) != 0) return false;
     const mode_t forbidden = exclusive ? 077 : 022;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & forbidden) == 0;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & forbidden) == 0 &&
+           ::access(name.constData(), W_OK | X_OK) == 0;
 }
 
-// The socket's name in `folder`: the usual one unless something that is not a socket holds
-// it (a folder or file made by hand or by another program), then the first free alternative.
+// The socket's name in `folder`: the usual one unless something other than a socket of ours
+// holds it (a folder or file made by hand or by another program, another user's socket), then
+// the first free alternative.
 QString socketIn(const QString& folder) {
     static std::atomic<bool> reported = false;
     const QString base = folder + QLatin1String("/zarvi-instance");
     for (int n = 1; n <= 9; ++n) {
         const QString candidate = n == 1 ? base : base + u'-' + QString::number(n);
         struct stat st {};
-        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0 || S_ISSOCK(st.st_mode))
-            return candidate;
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0) return candidate;
+        const bool socket = S_ISSOCK(st.st_mode);
+        if (socket && st.st_uid == ::geteuid()) return candidate;
         if (!reported.exchange(true))
-            qWarning("zarvi: %s is not a socket; single instance uses another name beside it",
+            qWarning(socket ? "zarvi: %s is held by another user; single instance uses another "
+                              "name beside it"
+                            : "zarvi: %s is not a socket; single instance uses another name "
+                              "beside it",
                      qPrintable(candidate));
     }
     return QString();
+}
+
+// The folder for the socket when the runtime folder cannot hold it.
+QString fallbackFolder() {
+    QString tmp = qEnvironmentVariable("TMPDIR");
+    if (tmp.isEmpty() || !QDir::isAbsolutePath(tmp)) tmp = QStringLiteral("/tmp");
+    return QDir::cleanPath(tmp) + QStringLiteral("/zarvi-%1").arg(::geteuid());
 }
 
 } // namespace
@@ -63,7 +79,7 @@ QString socketPath() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isOurFolder(runtime, false))
         return socketIn(runtime);
-    const QString folder = QStringLiteral("/tmp/zarvi-%1").arg(::geteuid());
+    const QString folder = fallbackFolder();
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     if (isOurFolder(folder, true)) return socketIn(folder);
     return QString();
@@ -83,9 +99,10 @@ std::optional<Message> parseMessage(const QByteArray& line) {
     const QByteArray encoded = line.mid(prefix.size(), line.size() - prefix.size() - 1);
     const auto decoded =
         QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.contains('\0'))
-        return std::nullopt;
-    return Message{false, shell::decodeLocalName(decoded.decoded)};
+    if (!decoded) return std::nullopt;
+    const std::optional<QString> path = shell::localPathFromBytes(decoded.decoded);
+    if (!path) return std::nullopt;
+    return Message{false, *path};
 }
 
 void acquireStartLock(const QString& socketPath) {

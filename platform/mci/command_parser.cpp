@@ -110,7 +110,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Splits at blanks; a double-quoted run is one token, kept verbatim.
+// Splits at blanks; a double-quoted run is one token, kept verbatim but for a doubled double
+// quote inside it, which stands for one (see quotedName).
 int tokenize(std::string_view text, std::vector<Token>& out) {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -119,10 +120,20 @@ int tokenize(std::string_view text, std::vector<Token>& out) {
             continue;
         }
         if (text[i] == '"') {
-            const std::size_t close = text.find('"', i + 1);
-            if (close == std::string_view::npos) return err::kNoClosingQuote;
-            out.push_back({std::string(text.substr(i + 1, close - i - 1)), true});
-            i = close + 1;
+            Token token{std::string(), true};
+            for (++i;; ++i) {
+                if (i >= text.size()) return err::kNoClosingQuote;
+                if (text[i] != '"') {
+                    token.text += text[i];
+                } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                    token.text += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            out.push_back(std::move(token));
+            ++i;
             continue;
         }
         const std::size_t start = i;

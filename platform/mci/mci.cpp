@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -40,6 +41,13 @@ public:
 
     int run(const Command& c, std::string& reply, QObject* window);
     void closeAll();
+    void cue(std::string_view alias, const std::string& path) {
+        Device* d = find(alias);
+        if (!d) return;
+        std::string soundfont;
+        const std::string uri = followerUri(path, soundfont);
+        d->player->setFollower(uri, soundfont);
+    }
     bool pending() const {
         for (const auto& d : devices_)
             if (d->pending) return true;
@@ -77,6 +85,9 @@ private:
     }
 
     int open(const Command& c, QObject* window);
+    int openDevice(const Command& c, QObject* window);
+    void park(Device* d);
+    void dropParked() { parked_.reset(); }
     int close(const Command& c, QObject* window);
     int play(Device& d, const Command& c, QObject* window);
     int query(Device& d, const Command& c, std::string& reply);
@@ -85,9 +96,13 @@ private:
 
     std::vector<std::unique_ptr<Device>> devices_;
     int nextId_ = 1;
+    // A closed device's player whose pipeline plays on into its follower, kept for the open
+    // of that file that comes next; any other command ends it.
+    std::unique_ptr<Player> parked_;
 };
 
 int Engine::run(const Command& c, std::string& reply, QObject* window) {
+    if (c.verb != Verb::Open) dropParked();
     switch (c.verb) {
     case Verb::Open:
         return open(c, window);
@@ -191,7 +206,9 @@ int Engine::play(Device& d, const Command& c, QObject* window) {
         d.pending = true;
         d.notifyTarget = window;
     }
-    if (p.mode() == Player::Mode::Paused && !c.from && !c.to)
+    if (p.ahead() && !c.from && !c.to)
+        p.continueAhead(); // the sound already plays: this is the play that takes it on
+    else if (p.mode() == Player::Mode::Paused && !c.from && !c.to)
         p.resume();
     else if (!p.play(from, to)) {
         settle(d, kNotifySuccessful); // nothing left to play: done at once
@@ -224,6 +241,12 @@ bool initGstreamer() {
 }
 
 int Engine::open(const Command& c, QObject* window) {
+    const int rc = openDevice(c, window);
+    dropParked(); // when the open did not take it on
+    return rc;
+}
+
+int Engine::openDevice(const Command& c, QObject* window) {
     static const bool gstReady = initGstreamer();
     if (!gstReady) return err::kHardware;
     const std::string alias = c.alias.empty() ? c.device : c.alias;
@@ -234,8 +257,15 @@ int Engine::open(const Command& c, QObject* window) {
     d->facts = std::move(media.facts);
     d->id = nextId_++;
     d->alias = alias;
-    d->player = std::make_unique<Player>(std::move(media.setup));
-    if (const int rc = d->player->start()) return rc;
+    if (parked_ && media.setup.entries.size() == 1 && !media.setup.video &&
+        media.setup.entries.front().uri == parked_->followerUri()) {
+        d->player = std::move(parked_);
+        d->player->adoptFollower(std::move(media.setup));
+    } else {
+        dropParked();
+        d->player = std::make_unique<Player>(std::move(media.setup));
+        if (const int rc = d->player->start()) return rc;
+    }
     const int id = d->id;
     QObject::connect(d->player.get(), &Player::finished, [this, id] {
         if (Device* dev = byId(id)) settle(*dev, kNotifySuccessful);
@@ -250,6 +280,16 @@ int Engine::open(const Command& c, QObject* window) {
         qAddPostRoutine(&zarvi::mci::closeAll);
     }
     return 0;
+}
+
+void Engine::park(Device* d) {
+    settle(*d, kNotifyAborted);
+    dropParked();
+    parked_ = std::move(d->player);
+    QObject::disconnect(parked_.get(), nullptr, nullptr, nullptr); // they name the closed device
+    remove(d);
+    // An open that takes it on comes at once, in the same round of the event loop.
+    if (QCoreApplication::instance()) QTimer::singleShot(0, [this] { dropParked(); });
 }
 
 void Engine::remove(Device* d) {
@@ -277,7 +317,10 @@ int Engine::close(const Command& c, QObject* window) {
     }
     for (Device* d : chosen) {
         const int id = d->id;
-        remove(d);
+        if (d->player->followerStarted() && !d->player->wedged())
+            park(d);
+        else
+            remove(d);
         if (c.notify) post(window, kNotifySuccessful, id);
     }
     return 0;
@@ -294,6 +337,7 @@ int Engine::sysinfo(const Command& c, std::string& reply) {
 }
 
 void Engine::closeAll() {
+    dropParked();
     while (!devices_.empty())
         remove(devices_.back().get());
 }
@@ -333,6 +377,10 @@ int send(const QString& command, QString* reply, int capacity, QObject* notifyWi
 
 void closeAll() {
     Engine::instance().closeAll();
+}
+
+void cueFollower(const QString& alias, const QString& path) {
+    Engine::instance().cue(alias.toStdString(), shell::encodeLocalName(path).toStdString());
 }
 
 bool notifyPending() {

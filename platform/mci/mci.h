@@ -38,6 +38,13 @@ int sendString(std::string_view command, std::string* reply = nullptr, std::size
 int send(const QString& command, QString* reply = nullptr, int capacity = 0,
          QObject* notifyWindow = nullptr);
 
+// Names the file that is played after the one the device `alias` plays (empty: none). When
+// that play runs to its end, the file's sound follows without a gap, and the device tells its
+// end as the file begins. Closing the device then and opening that file (with the same alias)
+// takes the sound on where it is, when a play without from or to follows at once; anything
+// else stops it. Only audio files are cued, never play lists or what may hold video.
+void cueFollower(const QString& alias, const QString& path);
+
 // Closes every open device; pending notifies get "aborted". Runs by itself when the
 // QCoreApplication ends.
 void closeAll();

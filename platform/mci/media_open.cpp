@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "platform/mci/errors.h"
+#include "platform/mci/gst_handles.h"
 #include "platform/mci/media_file.h"
 #include "platform/mci/media_probe.h"
 #include "platform/mci/soundfont.h"
+#include "platform/shell/incoming_path.h"
 
 namespace zarvi::mci {
 namespace {
@@ -28,6 +30,16 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && equalsNoCase(s.substr(s.size() - tail.size()), tail);
 }
 
+// A list's line is a path from outside like any other: one holding a NUL (or a file URI with
+// %00) would name another file, or a folder, to the system.
+bool isOpenableEntry(const std::string& entry) {
+    if (entry.rfind("file:", 0) == 0)
+        return shell::localPathFromUri(QString::fromUtf8(entry.data(), qsizetype(entry.size())))
+            .has_value();
+    return shell::localPathFromBytes(QByteArrayView(entry.data(), qsizetype(entry.size())))
+        .has_value();
+}
+
 // The entries of a list that can be played; the facts are the first entry's, the length the sum.
 int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup, int& tempo) {
     const auto deadline = std::chrono::steady_clock::now() + kListDiscoveryBudget;
@@ -35,6 +47,7 @@ int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup, 
     std::int64_t total = 0;
     for (const std::string& entry : playlistEntries(readFile(path), folder)) {
         if (std::chrono::steady_clock::now() > deadline) break;
+        if (!isOpenableEntry(entry)) continue;
         ProbedMedia m;
         if (probeMedia(entry, m) != 0 || m.facts.durationMs <= 0) continue;
         if (setup.entries.empty()) facts = m.facts, tempo = m.tempo;
@@ -47,7 +60,35 @@ int examineList(const std::string& path, MediaFacts& facts, PlayerSetup& setup, 
     return 0;
 }
 
+// Resolved as an open resolves it, so that the open's URI is the same.
+std::string absolutePath(const std::string& given) {
+    std::error_code ec;
+    return given.find("://") != std::string::npos
+               ? given
+               : std::filesystem::absolute(given, ec).lexically_normal().string();
+}
+
+// Extensions whose files hold sound alone.
+bool audioOnly(std::string_view path) {
+    for (std::string_view tail : {".wav", ".mid", ".midi", ".rmi", ".aif", ".aiff", ".aifc", ".au",
+                                  ".snd", ".mp2", ".mp3", ".mpa"})
+        if (endsWithNoCase(path, tail)) return true;
+    return false;
+}
+
 } // namespace
+
+std::string followerUri(const std::string& path, std::string& soundfont) {
+    soundfont.clear();
+    if (path.empty() || path.find("://") != std::string::npos || !audioOnly(path)) return {};
+    const std::string absolute = absolutePath(path);
+    if (deviceTypeForPath(absolute) == DeviceType::Sequencer) {
+        soundfont = findSoundfont();
+        if (soundfont.empty()) return {};
+    }
+    GCharPtr uri(g_filename_to_uri(absolute.c_str(), nullptr, nullptr));
+    return uri ? std::string(uri.get()) : std::string();
+}
 
 int examineMedia(const std::string& given, const std::string& type, ExaminedMedia& out) {
     DeviceFacts& d = out.facts;
@@ -62,9 +103,7 @@ int examineMedia(const std::string& given, const std::string& type, ExaminedMedi
     }
 
     std::error_code ec;
-    const std::string path = given.find("://") != std::string::npos
-                                 ? given
-                                 : std::filesystem::absolute(given, ec).lexically_normal().string();
+    const std::string path = absolutePath(given);
     if (endsWithNoCase(path, ".m3u") && std::filesystem::is_regular_file(path, ec)) {
         if (const int rc = examineList(path, d.media, out.setup, d.tempo)) return rc;
     } else {

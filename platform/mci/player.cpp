@@ -10,18 +10,36 @@
 #include "platform/mci/video_window.h"
 
 namespace zarvi::mci {
+namespace {
 
-Player::Player(PlayerSetup setup) : setup_(std::move(setup)) {
-    for (const PlayEntry& e : setup_.entries) {
-        offsets_.push_back(lengthMs_);
-        lengthMs_ += e.durationMs;
+int stallBoundMs(int production) {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("ZARVI_MCI_STALL_MS", &ok);
+    return ok && wanted > 0 && wanted < production ? wanted : production;
+}
+
+std::vector<std::int64_t> startsOf(const std::vector<PlayEntry>& entries, std::int64_t& total) {
+    std::vector<std::int64_t> starts;
+    total = 0;
+    for (const PlayEntry& e : entries) {
+        starts.push_back(total);
+        total += e.durationMs;
     }
+    return starts;
+}
+
+} // namespace
+
+Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoundMs(kStallMs)) {
+    offsets_ = startsOf(setup_.entries, lengthMs_);
     stopMs_ = lengthMs_;
-    stallTimer_.setInterval(500);
+    soundfont_ = setup_.soundfont;
+    stallTimer_.setInterval(std::min(500, stallMs_));
     connect(&stallTimer_, &QTimer::timeout, this, &Player::checkStall);
 }
 
 Player::~Player() {
+    releaseCueWait();
     busWatch_.reset();
     elementSetup_.disconnect();
     aboutToFinish_.disconnect();
@@ -38,6 +56,8 @@ Player::~Player() {
 
 bool Player::setState(GstState state) {
     if (wedged_) return false;
+    // A streaming thread waiting for the cue would hold up a change down from playing.
+    if (state != GST_STATE_PLAYING) releaseCueWait();
     if (setStateBounded(pipeline_.get(), state)) return true;
     wedge();
     return false;
@@ -74,13 +94,13 @@ int Player::start() {
     }
     if (!video.element) video.element = gst_element_factory_make("fakesink", nullptr);
     g_object_set(playbin, "video-sink", video.element, nullptr);
-    if (!setup_.soundfont.empty())
-        elementSetup_ = gst::SignalConnection(playbin, "element-setup",
-                                              G_CALLBACK(&Player::onElementSetup), this);
+    // A follower may be MIDI even where this file is not.
+    elementSetup_ =
+        gst::SignalConnection(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
 
     bus_.reset(gst_element_get_bus(playbin));
     busWatch_ = std::make_unique<gst::BusWatch>(bus_.get(), [this](GstMessage* m) { handle(m); });
-    if (setup_.entries.size() > 1)
+    if (!setup_.video)
         aboutToFinish_ = gst::SignalConnection(playbin, "about-to-finish",
                                                G_CALLBACK(&Player::onAboutToFinish), this);
     loadEntry(0);
@@ -92,10 +112,16 @@ int Player::start() {
 
 void Player::onElementSetup(GstElement*, GstElement* element, gpointer self) {
     GstElementFactory* factory = gst_element_get_factory(element);
-    if (factory &&
-        g_str_equal(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec"))
-        g_object_set(element, "soundfont", static_cast<Player*>(self)->setup_.soundfont.c_str(),
-                     nullptr);
+    if (!factory ||
+        !g_str_equal(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec"))
+        return;
+    auto* player = static_cast<Player*>(self);
+    std::string soundfont;
+    {
+        std::lock_guard lock(player->followerMutex_);
+        soundfont = player->soundfont_;
+    }
+    if (!soundfont.empty()) g_object_set(element, "soundfont", soundfont.c_str(), nullptr);
 }
 
 std::size_t Player::entryAt(std::int64_t ms) const {
@@ -107,18 +133,118 @@ std::size_t Player::entryAt(std::int64_t ms) const {
 
 void Player::onAboutToFinish(GstElement* playbin, gpointer self) {
     auto* player = static_cast<Player*>(self);
-    const int next = player->gaplessNext_.exchange(kNone);
-    if (next == kNone) return;
+    int next = player->gaplessNext_.exchange(kNone);
+    if (next == kNone) {
+        std::unique_lock lock(player->followerMutex_);
+        if (!player->awaitingCue_) return;
+        player->cueArrived_.wait_for(lock, kCueWait, [player] { return !player->awaitingCue_; });
+        player->awaitingCue_ = false;
+        next = player->gaplessNext_.exchange(kNone);
+        if (next != kFollower) return;
+    }
+    if (next == kFollower) {
+        std::lock_guard lock(player->followerMutex_);
+        if (player->followerUri_.empty()) return;
+        g_object_set(playbin, "uri", player->followerUri_.c_str(), nullptr);
+        player->gaplessTaken_.store(next); // under the lock: setFollower sees it
+        // The window names the file after it once it has taken this one on.
+        player->awaitingCue_ = true;
+        return;
+    }
     g_object_set(playbin, "uri", player->setup_.entries[std::size_t(next)].uri.c_str(), nullptr);
     player->gaplessTaken_.store(next);
 }
 
-// The next entry may follow gaplessly when the play runs past all of it.
+// The next entry, or after the last the follower, may follow gaplessly when the play runs
+// past all of it.
 void Player::armGapless() {
     const std::size_t next = current_ + 1;
-    const bool whole =
-        next < setup_.entries.size() && stopMs_ >= offsets_[next] + setup_.entries[next].durationMs;
-    gaplessNext_.store(whole ? int(next) : kNone);
+    if (next < setup_.entries.size()) {
+        const bool whole = stopMs_ >= offsets_[next] + setup_.entries[next].durationMs;
+        gaplessNext_.store(whole ? int(next) : kNone);
+        return;
+    }
+    bool follows = false;
+    if (stopMs_ >= lengthMs_ && !window_) {
+        std::lock_guard lock(followerMutex_);
+        follows = !followerUri_.empty();
+    }
+    gaplessNext_.store(follows ? kFollower : kNone);
+}
+
+void Player::setFollower(const std::string& uri, const std::string& soundfont) {
+    {
+        std::lock_guard lock(followerMutex_);
+        // The pipeline took the last one already: that one is what plays next.
+        if (followerStarted_ || gaplessTaken_.load() == kFollower) return;
+        followerUri_ = uri;
+        if (!soundfont.empty()) soundfont_ = soundfont;
+    }
+    if (mode_ == Mode::Playing && !followerStarted_) armGapless();
+    releaseCueWait();
+}
+
+void Player::releaseCueWait() {
+    {
+        std::lock_guard lock(followerMutex_);
+        if (!awaitingCue_) return;
+        awaitingCue_ = false;
+    }
+    cueArrived_.notify_all();
+}
+
+std::string Player::followerUri() const {
+    std::lock_guard lock(followerMutex_);
+    return followerUri_;
+}
+
+void Player::endWithFollower() {
+    followerStarted_ = true;
+    positionMs_ = std::min(stopMs_, lengthMs_);
+    mode_ = Mode::Stopped; // for the device; the pipeline plays on, into the follower
+    stallTimer_.stop();
+    Q_EMIT finished();
+}
+
+void Player::adoptFollower(PlayerSetup setup) {
+    setup_ = std::move(setup);
+    offsets_ = startsOf(setup_.entries, lengthMs_);
+    stopMs_ = lengthMs_;
+    {
+        std::lock_guard lock(followerMutex_);
+        followerUri_.clear();
+        if (!setup_.soundfont.empty()) soundfont_ = setup_.soundfont;
+    }
+    gaplessNext_.store(kNone);
+    gaplessTaken_.store(kNone);
+    current_ = 0;
+    followerStarted_ = false;
+    ahead_ = true;
+    prerolled_ = true;
+    fresh_ = false;
+    broken_ = false;
+    pendingSeekMs_ = -1;
+    positionMs_ = 0;
+    mode_ = Mode::Stopped;
+    QTimer::singleShot(0, this, [this] { reclaim(); });
+}
+
+void Player::continueAhead() {
+    ahead_ = false;
+    stopMs_ = lengthMs_;
+    target_ = GST_STATE_PLAYING;
+    mode_ = Mode::Playing;
+    armGapless();
+    progressPosition_ = -1;
+    restarts_ = 0;
+    stallTimer_.start();
+}
+
+void Player::reclaim() {
+    if (!followerStarted_ && !ahead_) return;
+    followerStarted_ = ahead_ = false;
+    target_ = GST_STATE_PAUSED;
+    loadEntry(current_);
 }
 
 void Player::loadEntry(std::size_t index) {
@@ -127,6 +253,7 @@ void Player::loadEntry(std::size_t index) {
     gaplessTaken_.store(kNone);
     g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);
     current_ = index;
+    streamStarted_ = false;
     prerolled_ = false;
     fresh_ = true;
     setState(GST_STATE_PAUSED);
@@ -134,7 +261,8 @@ void Player::loadEntry(std::size_t index) {
 
 void Player::prepare(std::int64_t ms) {
     const std::size_t entry = entryAt(ms);
-    if (entry != current_) loadEntry(entry);
+    // Once the pipeline has taken what follows, only a new load seeks in this entry.
+    if (entry != current_ || gaplessTaken_.load() != kNone) loadEntry(entry);
     const std::int64_t inside = ms - offsets_[current_];
     const bool stopInside = stopMs_ < offsets_[current_] + setup_.entries[current_].durationMs;
     pendingSeekMs_ = (fresh_ && inside == 0 && !stopInside) ? -1 : inside;
@@ -165,6 +293,7 @@ void Player::applyPendingSeek() {
 }
 
 bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
+    reclaim();
     stopMs_ = toMs.value_or(lengthMs_);
     if (fromMs >= stopMs_ && lengthMs_ > 0) {
         positionMs_ = stopMs_;
@@ -188,6 +317,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
 }
 
 void Player::pause() {
+    reclaim();
     if (mode_ != Mode::Playing) return;
     positionMs_ = positionMs();
     target_ = GST_STATE_PAUSED;
@@ -196,6 +326,7 @@ void Player::pause() {
 }
 
 void Player::resume() {
+    reclaim();
     if (mode_ != Mode::Paused) return;
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
@@ -205,6 +336,7 @@ void Player::resume() {
 }
 
 void Player::stop() {
+    reclaim();
     positionMs_ = positionMs();
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Stopped;
@@ -212,6 +344,7 @@ void Player::stop() {
 }
 
 void Player::seek(std::int64_t ms) {
+    reclaim();
     gaplessNext_.store(kNone); // the next play arms it again
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Stopped;
@@ -256,7 +389,12 @@ void Player::handle(GstMessage* message) {
         if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
         break;
     case GST_MESSAGE_STREAM_START:
-        if (const int taken = gaplessTaken_.exchange(kNone); taken != kNone) {
+        // The first start after a load is the entry's own; a switch may be taken before it.
+        if (!streamStarted_) {
+            streamStarted_ = true;
+        } else if (const int taken = gaplessTaken_.exchange(kNone); taken == kFollower) {
+            endWithFollower();
+        } else if (taken != kNone) {
             current_ = std::size_t(taken);
             armGapless();
         }
@@ -268,6 +406,22 @@ void Player::handle(GstMessage* message) {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
         GErrorPtr owner(error);
+        ahead_ = false;
+        if (followerStarted_ || gaplessTaken_.load() == kFollower) {
+            // The follower failed, not this file: this file ends here, and opening the
+            // follower tells what is wrong with it.
+            gaplessTaken_.store(kNone);
+            const bool ended = followerStarted_;
+            followerStarted_ = false;
+            target_ = GST_STATE_PAUSED;
+            loadEntry(current_);
+            if (!ended && mode_ == Mode::Playing) {
+                positionMs_ = std::min(stopMs_, lengthMs_);
+                mode_ = Mode::Stopped;
+                Q_EMIT finished();
+            }
+            break;
+        }
         const bool wasPlaying = mode_ == Mode::Playing;
         mode_ = Mode::Stopped;
         target_ = GST_STATE_READY;
@@ -300,7 +454,7 @@ void Player::checkStall() {
         progressTime_ = now;
         return;
     }
-    if (now - progressTime_ < std::chrono::milliseconds(kStallMs)) return;
+    if (now - progressTime_ < std::chrono::milliseconds(stallMs_)) return;
     progressTime_ = now;
     if (++restarts_ > kMaxRestarts) {
         mode_ = Mode::Stopped;

@@ -8,8 +8,10 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +71,20 @@ public:
     // Runs the bus until the play ends, fails, or `maxMs` pass. Returns false on time-out.
     bool waitWhilePlaying(std::int64_t maxMs);
 
+    // The file (a URI; empty for none) whose sound follows this device's own, without a gap,
+    // when a play runs to the end: near the end the pipeline takes it in, and `finished` comes
+    // when its stream starts. `soundfont` is for a MIDI file.
+    void setFollower(const std::string& uri, const std::string& soundfont);
+    // The pipeline plays the follower: this device's file has ended.
+    bool followerStarted() const { return followerStarted_; }
+    std::string followerUri() const;
+    // Makes this player the follower's own, with the pipeline playing on. Until the first
+    // play without from or to takes that on (continueAhead), the device stands at its start;
+    // any other command, or the next round of the event loop, returns it there.
+    void adoptFollower(PlayerSetup setup);
+    bool ahead() const { return ahead_; }
+    void continueAhead();
+
 Q_SIGNALS:
     void finished(); // reached the end or the "to" point
     void failed(const QString& reason);
@@ -84,6 +100,8 @@ private:
     void applyPendingSeek();
     void endOfEntry();
     void checkStall();
+    void reclaim(); // back to this device's own file at rest, after a follower or an adoption
+    void endWithFollower();
     bool setState(GstState state); // bounded; a time-out wedges the player
     void wedge();
 
@@ -103,6 +121,7 @@ private:
     Mode mode_ = Mode::Stopped;
     GstState target_ = GST_STATE_PAUSED;
     std::size_t current_ = 0;
+    bool streamStarted_ = false; // the loaded entry's own stream began
     bool prerolled_ = false;
     bool broken_ = false;
     bool wedged_ = false;
@@ -112,8 +131,10 @@ private:
     std::int64_t positionMs_ = 0;     // when not playing, or before the first query answers
 
     // A preroll or seek that never completes (seen now and then with GStreamer 1.22's
-    // parsers) is restarted from the same place; after kMaxRestarts the play fails.
+    // parsers) is restarted from the same place; after kMaxRestarts the play fails. Tests
+    // shorten the bound with ZARVI_MCI_STALL_MS (a lower value only).
     static constexpr int kStallMs = 3000;
+    const int stallMs_;
     static constexpr int kMaxRestarts = 2;
     QTimer stallTimer_;
     std::int64_t progressPosition_ = -1;
@@ -123,8 +144,22 @@ private:
     // Play list entries follow each other without a gap: near the end of one, playbin's
     // streaming thread takes the next entry's URI (kNone when the next must be loaded anew).
     static constexpr int kNone = -1;
+    static constexpr int kFollower = -2;   // the follower, after the last entry
     std::atomic<int> gaplessNext_{kNone};  // set on the UI thread, taken on a streaming thread
     std::atomic<int> gaplessTaken_{kNone}; // the entry playbin switched to, until STREAM_START
+
+    mutable std::mutex followerMutex_; // what follows is shared with the streaming threads
+    std::string followerUri_;
+    std::string soundfont_; // given to each synthesizer the pipeline makes
+    // A follower's whole file may reach the end of its source before the window takes it on
+    // and names the file after it. Until that name comes (or a state change, or the bound),
+    // the source's end waits for it, while the sink plays on what it holds.
+    static constexpr auto kCueWait = std::chrono::seconds(2);
+    bool awaitingCue_ = false;
+    std::condition_variable cueArrived_;
+    void releaseCueWait();
+    bool followerStarted_ = false;
+    bool ahead_ = false;
 };
 
 } // namespace zarvi::mci

@@ -14,6 +14,8 @@ VideoWindow::VideoWindow(const QString& title, int width, int height) {
     setWindowTitle(title);
     setObjectName("mciVideoWindow");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The keyboard stays with the window that plays the file (its keys steer playback).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(width > 0 ? width : 320, height > 0 ? height : 240);
 }
 

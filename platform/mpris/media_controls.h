@@ -17,6 +17,15 @@ struct Track {
     QString path;        // empty: no current file
     bool image = false;  // a still image, shown rather than played
     qint64 lengthMs = 0; // 0 when unknown or none
+
+    // From the file's tags once they are read; empty or 0 for what they do not give.
+    QString title;
+    QStringList artists;
+    QString album;
+    int trackNumber = 0;
+    int year = 0;
+    QStringList genres;
+    QString artPath; // a local picture of the cover
 };
 
 class MediaControls {

@@ -1,9 +1,9 @@
 #include "platform/mpris/mpris_values.h"
 
 #include <QMimeDatabase>
-#include <QUrl>
 #include <algorithm>
 
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include <sys/stat.h>
 
@@ -44,17 +44,33 @@ QVariantMap metadata(const Track& track, quint64 generation) {
         return m;
     }
     m.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackPath(generation)));
-    // The URL escapes the name's own bytes, which need not be UTF-8; the title is for reading.
-    const QString url =
-        QStringLiteral("file://") +
-        QString::fromLatin1(shell::encodeLocalName(track.path).toPercentEncoding("/"));
+    const QString url = fileUrl(track.path);
     m.insert(QStringLiteral("xesam:url"), url);
+    // The title is for reading: the tag's, or the file's name.
     m.insert(QStringLiteral("xesam:title"),
-             shell::readableName(track.path.mid(track.path.lastIndexOf(u'/') + 1)));
+             !track.title.isEmpty()
+                 ? track.title
+                 : shell::readableName(track.path.mid(track.path.lastIndexOf(u'/') + 1)));
     if (track.lengthMs > 0)
         m.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthMs) * 1000);
-    if (track.image) m.insert(QStringLiteral("mpris:artUrl"), url);
+    if (!track.artists.isEmpty()) m.insert(QStringLiteral("xesam:artist"), track.artists);
+    if (!track.album.isEmpty()) m.insert(QStringLiteral("xesam:album"), track.album);
+    if (track.trackNumber > 0) m.insert(QStringLiteral("xesam:trackNumber"), track.trackNumber);
+    if (!track.genres.isEmpty()) m.insert(QStringLiteral("xesam:genre"), track.genres);
+    // A date and time in ISO 8601's extended form; tags give the year only.
+    if (track.year > 0)
+        m.insert(QStringLiteral("xesam:contentCreated"),
+                 QStringLiteral("%1-01-01T00:00:00").arg(track.year, 4, 10, QLatin1Char('0')));
+    if (track.image)
+        m.insert(QStringLiteral("mpris:artUrl"), url);
+    else if (!track.artPath.isEmpty())
+        m.insert(QStringLiteral("mpris:artUrl"), fileUrl(track.artPath));
     return m;
+}
+
+QString fileUrl(const QString& path) {
+    return QStringLiteral("file://") +
+           QString::fromLatin1(shell::encodeLocalName(path).toPercentEncoding("/"));
 }
 
 QStringList mimeTypesOf(const QStringList& extensions) {
@@ -69,17 +85,10 @@ QStringList mimeTypesOf(const QStringList& extensions) {
 }
 
 std::optional<QString> openablePath(const QString& uri) {
-    // Tolerant: clients pass paths with blanks unescaped, as users type them.
-    QUrl url(uri);
-    if (!url.isValid() || url.scheme() != u"file") return std::nullopt;
-    if (url.host() == u"localhost") url.setHost(QString()); // the same machine, said out loud
-    if (!url.host().isEmpty() || url.hasQuery() || url.hasFragment()) return std::nullopt;
-    // The escapes are the name's bytes, as in a dropped URL.
-    const QByteArray bytes =
-        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const std::optional<QString> path = shell::localPathFromUri(uri);
     struct stat st {};
-    if (!bytes.startsWith('/') || ::stat(bytes.constData(), &st) != 0) return std::nullopt;
-    return shell::decodeLocalName(bytes);
+    if (!path || ::stat(shell::encodeLocalName(*path).constData(), &st) != 0) return std::nullopt;
+    return path;
 }
 
 SeekStep seekBy(qint64 positionMs, qint64 offsetUs, qint64 lengthMs) {

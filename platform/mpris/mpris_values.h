@@ -21,9 +21,14 @@ std::optional<bool> loopFromName(const QString& name);
 // The id of the current file; each new current file takes the next generation, and
 // generation 0 is the "no track" path clients know.
 QDBusObjectPath trackPath(quint64 generation);
-// mpris:trackid, and with a file xesam:url, xesam:title, mpris:length (microseconds, when
-// known) and for a still image mpris:artUrl.
+// mpris:trackid, and with a file xesam:url, xesam:title (the tag's, else the file name),
+// mpris:length (microseconds, when known), the xesam fields its tags give (artist, album,
+// trackNumber, genre, contentCreated) and mpris:artUrl: the picture itself for a still image,
+// else the cover's file.
 QVariantMap metadata(const Track& track, quint64 generation);
+
+// The file:// URL of a local path, its bytes escaped (names need not be UTF-8).
+QString fileUrl(const QString& path);
 
 // The MIME types of files with these extensions, sorted, each once.
 QStringList mimeTypesOf(const QStringList& extensions);

@@ -25,7 +25,7 @@ public:
     bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Zarvi"); }
-    QString desktopEntry() const { return QStringLiteral("zarvi"); }
+    QString desktopEntry() const { return QStringLiteral("io.github.zarvi.Zarvi"); }
     QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
     QStringList supportedMimeTypes() const;
 

@@ -179,8 +179,28 @@ QByteArray IniDocument::serialize() const {
     return out.toUtf8();
 }
 
+QString foldedName(QStringView name) {
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.unicode() < 0x80) {
+            out += c.toLower();
+        } else if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1]));
+            out += QChar::fromUcs4(folded);
+            ++i;
+        } else if (c.isSurrogate()) {
+            out += c; // a kept byte of a name that is not UTF-8: compared exactly
+        } else {
+            out += QChar::fromUcs4(QChar::toCaseFolded(char32_t(c.unicode())));
+        }
+    }
+    return out;
+}
+
 IniDocument::Section* IniDocument::findSection(const QString& name) {
-    const auto it = sectionIndex_.constFind(name.toCaseFolded());
+    const auto it = sectionIndex_.constFind(foldedName(name));
     return it == sectionIndex_.constEnd() ? nullptr : &sections_[*it];
 }
 
@@ -189,7 +209,7 @@ const IniDocument::Section* IniDocument::findSection(const QString& name) const 
 }
 
 IniDocument::Section& IniDocument::addSection(const QString& name) {
-    sectionIndex_.insert(name.toCaseFolded(), sections_.size());
+    sectionIndex_.insert(foldedName(name), sections_.size());
     sections_.push_back({name, {}, {}});
     return sections_.back();
 }
@@ -197,7 +217,7 @@ IniDocument::Section& IniDocument::addSection(const QString& name) {
 const QString* IniDocument::value(const QString& section, const QString& key) const {
     const Section* s = findSection(section);
     if (!s) return nullptr;
-    const auto it = s->index.constFind(key.toCaseFolded());
+    const auto it = s->index.constFind(foldedName(key));
     return it == s->index.constEnd() ? nullptr : &s->entries[*it].value;
 }
 
@@ -207,7 +227,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
 }
 
 void IniDocument::setEntry(Section& s, const QString& key, const QString& value) {
-    const QString folded = key.toCaseFolded();
+    const QString folded = foldedName(key);
     const auto it = s.index.constFind(folded);
     if (it != s.index.constEnd()) {
         s.entries[*it].value = value;
@@ -220,7 +240,7 @@ void IniDocument::setEntry(Section& s, const QString& key, const QString& value)
 bool IniDocument::remove(const QString& section, const QString& key) {
     Section* s = findSection(section);
     if (!s) return false;
-    const auto it = s->index.constFind(key.toCaseFolded());
+    const auto it = s->index.constFind(foldedName(key));
     if (it == s->index.constEnd()) return false;
     const size_t at = *it;
     s->index.erase(it);
@@ -229,7 +249,7 @@ bool IniDocument::remove(const QString& section, const QString& key) {
         if (pos > at) --pos;
     if (s->entries.empty()) {
         const size_t gone = size_t(s - sections_.data());
-        sectionIndex_.remove(s->name.toCaseFolded());
+        sectionIndex_.remove(foldedName(s->name));
         sections_.erase(sections_.begin() + qsizetype(gone));
         for (auto& pos : sectionIndex_)
             if (pos > gone) --pos;

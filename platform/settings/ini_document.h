@@ -68,4 +68,9 @@ QString escapeIniKey(const QString& key);
 QString escapeIniSection(const QString& name);
 QString unescapeIni(QStringView text);
 
+// The form in which names are compared: each code point case-folded on its own, and a lone
+// surrogate (a byte kept from a name that is not UTF-8) left as it is. (QString's own folding
+// turns a lone surrogate after some letters into U+FFFD, so such a name was not found again.)
+QString foldedName(QStringView name);
+
 } // namespace zarvi::settings

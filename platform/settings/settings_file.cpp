@@ -51,6 +51,11 @@ private:
     Fd fd_; // closing the descriptor releases the lock
 };
 
+// The settings the program writes take a few kilobytes. A file far beyond that is no settings
+// file of ours: held in memory it would cost about ten times its size, and every write would
+// rewrite it. It is set aside like a file that cannot be read.
+constexpr qint64 kMaxFileBytes = 16 << 20;
+
 QString errorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -164,14 +169,20 @@ bool SettingsFile::load(bool locked) {
     }
     std::optional<IniDocument> doc;
     struct stat st {};
-    if (fd.valid() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (fd.valid() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size <= kMaxFileBytes) {
         QByteArray bytes;
         bytes.resize(qsizetype(st.st_size));
         qsizetype got = 0;
         bool ok = true;
         for (;;) {
-            if (got == bytes.size())
-                bytes.resize(got + 4096); // the file may have grown since fstat
+            if (got == bytes.size()) {
+                if (got > kMaxFileBytes) { // it grew past the bound since fstat
+                    ok = false;
+                    break;
+                }
+                bytes.resize(got + 4096);
+            }
             const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) ok = false;
@@ -233,8 +244,8 @@ void SettingsFile::rebuildEffective() {
 void SettingsFile::record(Change change) {
     // Only the last unwritten change of a key matters.
     std::erase_if(unwritten_, [&](const Change& c) {
-        return c.section.compare(change.section, Qt::CaseInsensitive) == 0 &&
-               c.key.compare(change.key, Qt::CaseInsensitive) == 0;
+        return foldedName(c.section) == foldedName(change.section) &&
+               foldedName(c.key) == foldedName(change.key);
     });
     unwritten_.push_back(std::move(change));
 }

@@ -7,6 +7,7 @@
 
 #include "platform/shell/fd.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -189,6 +190,14 @@ OpResult OpResult::refused(int error, const QString& text) {
     return r;
 }
 
+int fileArgumentError(const QString& path) {
+    const QByteArray native = nativePath(path);
+    if (!isSystemPath(native)) return EINVAL;
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+    return 0;
+}
+
 bool pathExists(const QString& path) {
     struct stat st {};
     return ::lstat(nativePath(path).constData(), &st) == 0;
@@ -215,6 +224,7 @@ bool sameFileSystem(const QString& from, const QString& to) {
 OpResult copyFile(const QString& fromPath, const QString& toPath, Overwrite overwrite,
                   OpProgress* progress) {
     const QByteArray from = nativePath(fromPath), to = nativePath(toPath);
+    if (!isSystemPath(from) || !isSystemPath(to)) return OpResult::failed(EINVAL);
     Fd in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
     if (!in) return OpResult::failed(errno);
     struct stat src {};
@@ -257,6 +267,8 @@ OpResult copyFile(const QString& fromPath, const QString& toPath, Overwrite over
 OpResult moveFile(const QString& fromPath, const QString& toPath, Overwrite overwrite,
                   OpProgress* progress) {
     const QByteArray from = nativePath(fromPath), to = nativePath(toPath);
+    if (!isSystemPath(to)) return OpResult::failed(EINVAL);
+    if (const int err = fileArgumentError(fromPath)) return OpResult::failed(err);
     struct stat src {};
     if (::lstat(from.constData(), &src) != 0) return OpResult::failed(errno);
     if (OpResult blocked = checkTarget(src, to, overwrite); !blocked.ok()) return blocked;
@@ -280,6 +292,8 @@ OpResult moveFile(const QString& fromPath, const QString& toPath, Overwrite over
 
 OpResult renameFile(const QString& fromPath, const QString& toPath) {
     const QByteArray from = nativePath(fromPath), to = nativePath(toPath);
+    if (!isSystemPath(to)) return OpResult::failed(EINVAL);
+    if (const int err = fileArgumentError(fromPath)) return OpResult::failed(err);
     // On a file system that ignores case, "a.wav" and "A.wav" are one file: renaming it to
     // itself is how its letters change.
     if (sameFile(fromPath, toPath))
@@ -294,6 +308,7 @@ OpResult renameFile(const QString& fromPath, const QString& toPath) {
 }
 
 OpResult deleteFile(const QString& path) {
+    if (const int err = fileArgumentError(path)) return OpResult::failed(err);
     if (::unlink(nativePath(path).constData()) != 0) return OpResult::failed(errno);
     return {};
 }

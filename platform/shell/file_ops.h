@@ -35,6 +35,11 @@ struct OpResult {
 
 enum class Overwrite { Refuse, Replace };
 
+// Why `path` may not be acted on as a file: EINVAL when it holds a NUL (the system would act on
+// the part before it), EISDIR when it names a folder; 0 otherwise. Every call below and the
+// trash check their file arguments so, and refuse before touching anything.
+int fileArgumentError(const QString& path);
+
 // Whether something (a file, a folder, a dangling link) has this path.
 bool pathExists(const QString& path);
 

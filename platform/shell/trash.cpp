@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/shell/fd.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,6 +144,10 @@ QString trashFor(const QString& path, int* error) {
 
 TrashResult moveToTrash(const QString& path) {
     TrashResult out;
+    if (const int refused = fileArgumentError(path)) {
+        out.result = OpResult::failed(refused);
+        return out;
+    }
     int err = 0;
     const QByteArray trash = encodeLocalName(trashFor(path, &err));
     if (trash.isEmpty()) {
@@ -211,6 +216,7 @@ TrashResult moveToTrash(const QString& path) {
 OpResult restoreFromTrash(const TrashEntry& entry) {
     const QByteArray from = encodeLocalName(entry.trashPath);
     const QByteArray to = encodeLocalName(entry.original);
+    if (!isSystemPath(from) || !isSystemPath(to)) return OpResult::failed(EINVAL);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
         return OpResult::failed(errno);
     ::unlink(encodeLocalName(entry.infoPath).constData());

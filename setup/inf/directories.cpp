@@ -75,6 +75,7 @@ std::optional<DirectoryTable> directoryTable(Scope scope, const Environment& env
         {kAppIcons, share + "/icons/hicolor/scalable/apps", false},
         {kOwnFolder, share + "/Zarvi", true},
         {kMetainfo, share + "/metainfo", false},
+        {kDataFolder, share, false},
     };
     // The settings folder needs a home or an absolute XDG_CONFIG_HOME; a system install
     // without either simply has no such id.

@@ -17,6 +17,7 @@ enum DirectoryId : long {
     kOwnFolder = 32771,      // ~/.local/share/Zarvi (the program's own folder, Send To inside)
     kMetainfo = 32772,       // ~/.local/share/metainfo
     kSettings = 32773,       // ~/.config/Zarvi (the installing user's settings, in both scopes)
+    kDataFolder = 32774,     // ~/.local/share (icons, manual pages and completions below it)
 };
 
 enum class Scope { User, System };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "setup/inf/desktop_cache.h"
 #include "setup/inf/inf_file.h"
 #include "setup/inf/ini_update.h"
 #include "setup/inf/safe_files.h"
@@ -31,6 +32,18 @@ void removeEmptyFolders(const Destination& d) {
     if (d.ownedRoot) ::rmdir(d.root.c_str());
 }
 
+// Folders of desktop entries whose files this section changed, each once.
+void noteDesktopFolder(const Destination& d, std::vector<std::string>& folders) {
+    if (d.id != kDesktopEntries) return;
+    if (std::find(folders.begin(), folders.end(), d.path()) == folders.end())
+        folders.push_back(d.path());
+}
+
+void refreshDesktopCaches(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders)
+        if (::access(folder.c_str(), F_OK) == 0) refreshDesktopCache(folder);
+}
+
 } // namespace
 
 std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string& scriptPath,
@@ -44,6 +57,12 @@ std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string
 
     InstallSummary summary;
     bool changed = false;
+    // Refreshed however the section ends: a failure halfway may have changed entries too.
+    std::vector<std::string> desktopFolders;
+    struct RefreshAtEnd {
+        const std::vector<std::string>& folders;
+        ~RefreshAtEnd() { refreshDesktopCaches(folders); }
+    } refreshAtEnd{desktopFolders};
     for (const FileOp& op : plan.deletions) {
         Fd folder;
         if (auto e = openFolder(op.destination.root, op.destination.subdirs, false, folder))
@@ -55,6 +74,7 @@ std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string
         if (removed) {
             ++summary.removed;
             changed = true;
+            noteDesktopFolder(op.destination, desktopFolders);
         }
     }
     for (const Destination& d : plan.deletionFolders)
@@ -72,6 +92,7 @@ std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string
             return failure(*e, changed);
         ++summary.copied;
         changed = true;
+        noteDesktopFolder(op.destination, desktopFolders);
     }
 
     for (const IniOp& op : plan.iniChanges) {
@@ -90,6 +111,7 @@ std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string
             return failure(*e, changed);
         ++summary.iniChanges;
         changed = true;
+        noteDesktopFolder(op.destination, desktopFolders);
     }
     return summary;
 }

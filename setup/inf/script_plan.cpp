@@ -73,7 +73,7 @@ private:
         if (id == kSourceFolder) return fail(*line, "the script's own folder is no destination");
         const Directory* dir = dirs_.find(id);
         if (!dir) return fail(*line, "the folder id " + idText + " is not known");
-        Destination d{dir->path, {}, dir->owned};
+        Destination d{dir->path, {}, dir->owned, id};
         if (line->fields.size() > 1) {
             const std::string& sub = line->fields[1];
             if (!sub.empty() && (sub.front() == '/' || sub.front() == '\\'))

@@ -17,6 +17,7 @@ struct Destination {
     std::string root;                 // a folder of the directory table
     std::vector<std::string> subdirs; // plain names below it
     bool ownedRoot = false;
+    long id = 0; // the root's folder id
     std::string path() const;
     bool operator==(const Destination&) const = default;
 };

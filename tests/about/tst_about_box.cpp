@@ -3,6 +3,7 @@
 // click, and the links and the sound settings handed to the desktop's programs. Run a second
 // time with ZARVI_TEST_BARE_DESKTOP=1, on a desktop with no browser, mail program or sound
 // settings: the warnings, and the address on the clipboard.
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QPointer>
@@ -198,6 +199,41 @@ private Q_SLOTS:
             action(w, command)->trigger();
             QCOMPARE(desktop->argumentsOf("browser"), QList<QByteArray>{about::kWebPage.toUtf8()});
         }
+        QCOMPARE(messages_->texts, QStringList{});
+    }
+
+    // Tab reaches both links; Enter or Space opens them; screen readers hear links.
+    void linksFromTheKeyboard() {
+        desktop->forget("browser");
+        desktop->forget("mailer");
+        Form1 w{QString()};
+        w.show();
+        QPointer<about::Formabout> box = openBox(w);
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QLabel* web = in<QLabel>(box, "lblWeb");
+        QLabel* mail = in<QLabel>(box, "lblMail");
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 12; ++i) {
+            reached << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(reached.contains(web));
+        QVERIFY(reached.contains(mail));
+        for (QLabel* link : {web, mail}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(link);
+            QCOMPARE(a->role(), QAccessible::Link);
+            QCOMPARE(a->text(QAccessible::Name), link->text());
+            QVERIFY(a->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+        }
+        web->setFocus();
+        QTest::keyClick(web, Qt::Key_Return);
+        QCOMPARE(desktop->argumentsOf("browser"), QList<QByteArray>{about::kWebPage.toUtf8()});
+        mail->setFocus();
+        QTest::keyClick(mail, Qt::Key_Space);
+        QCOMPARE(desktop->argumentsOf("mailer").size(), 1);
+        QVERIFY(box->isVisible());
         QCOMPARE(messages_->texts, QStringList{});
     }
 

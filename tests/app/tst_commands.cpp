@@ -354,7 +354,9 @@ void TestCommands::screenReadersHearEveryControl() {
             if (a->isSeparator()) continue;
             QWidget* button = bar->widgetForAction(a);
             QVERIFY(button);
-            QCOMPARE(name(button), a->toolTip());
+            // The tool tip may add a key: "File Information (Ctrl+I)".
+            QVERIFY(!name(button).isEmpty());
+            QVERIFY2(a->toolTip().startsWith(name(button)), qPrintable(a->toolTip()));
             ++buttons;
         }
     QCOMPARE(buttons, 17);

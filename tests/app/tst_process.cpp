@@ -23,15 +23,21 @@ private:
 void TestProcess::terminalAnswers_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("starts");
+    QTest::addColumn<int>("exitCode");
     QTest::newRow("version") << "--version"
-                             << "Zarvi " ZARVI_VERSION "\n";
+                             << "Zarvi " ZARVI_VERSION "\n"
+                             << 0;
     QTest::newRow("help") << "--help"
-                          << "Usage: zarvi [PATH]";
+                          << "Usage: zarvi " << 0;
+    // On the error stream, before Qt would look for a display.
+    QTest::newRow("wrong option") << "--no-such-option"
+                                  << "zarvi: unknown option --no-such-option\n\nUsage: zarvi " << 2;
 }
 
 void TestProcess::terminalAnswers() {
     QFETCH(QString, argument);
     QFETCH(QString, starts);
+    QFETCH(int, exitCode);
     QProcess p;
     // No display at all: the answer must not need one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,8 +47,10 @@ void TestProcess::terminalAnswers() {
     p.setProcessEnvironment(env);
     p.start(zarvi(), {argument});
     QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 0);
-    QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).startsWith(starts), qPrintable(starts));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitCode);
+    const QByteArray answer = exitCode ? p.readAllStandardError() : p.readAllStandardOutput();
+    QVERIFY2(QString::fromUtf8(answer).startsWith(starts), answer.constData());
 }
 
 void TestProcess::signalEndsThroughShutdown_data() {
@@ -77,15 +85,17 @@ void TestProcess::signalEndsThroughShutdown() {
 }
 
 void TestProcess::signalEndsUnderAMessageBox_data() {
-    QTest::addColumn<bool>("duringStartUp");
-    QTest::newRow("box of the command line, before the main loop") << true;
-    QTest::newRow("box of a hand-over, inside the main loop") << false;
+    QTest::addColumn<QString>("box");
+    QTest::newRow("box of the command line, before the main loop") << "command line";
+    QTest::newRow("box of a hand-over, inside the main loop") << "hand-over";
+    QTest::newRow("box of a damaged settings file set aside, the first of all") << "damaged";
+    QTest::newRow("box of an oversized settings file set aside") << "oversized";
 }
 
-// A "Cannot open" box is up (its own event loop runs) when the signal comes: the box goes,
-// the program ends and the shutdown writes its settings, once.
+// A box is up (its own event loop runs) when the signal comes: the box goes, the program ends
+// and the shutdown writes its settings, once.
 void TestProcess::signalEndsUnderAMessageBox() {
-    QFETCH(bool, duringStartUp);
+    QFETCH(QString, box);
     zarvi::testing::FreshSettings fresh;
     QTemporaryDir runtime;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -93,11 +103,21 @@ void TestProcess::signalEndsUnderAMessageBox() {
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("ZARVI_TRACE_OPEN", "1");
     const QString missing = runtime.filePath("no such folder");
+    const bool setAside = box == "damaged" || box == "oversized";
+    if (setAside) {
+        QVERIFY(QDir().mkpath(QFileInfo(fresh.file()).path()));
+        QFile file(fresh.file());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = box == "damaged"
+                                     ? QByteArray("[Options]\nLoop=1\n\0\0\0", 21)
+                                     : "[Options]\n" + QByteArray(17 << 20, ';') + "\n";
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(zarvi(), duringStartUp ? QStringList{missing} : QStringList{});
+    p.start(zarvi(), box == "command line" ? QStringList{missing} : QStringList{});
     QVERIFY(p.waitForStarted());
-    if (!duringStartUp) {
+    if (box == "hand-over") {
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath("zarvi-instance")), 20000);
         QProcess second;
         second.setProcessEnvironment(env);
@@ -105,12 +125,18 @@ void TestProcess::signalEndsUnderAMessageBox() {
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
     }
-    QByteArray out;
-    QDeadlineTimer deadline(20000);
-    while (!out.contains("open " + missing.toUtf8()) && !deadline.hasExpired())
-        if (p.waitForReadyRead(200)) out += p.readAllStandardOutput();
-    QVERIFY(out.contains("open "));
-    QTest::qWait(700); // the box is shown right after the path came in
+    if (setAside) {
+        // The box is shown as soon as the file is set aside.
+        const QDir folder = QFileInfo(fresh.file()).dir();
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.entryList({"Zarvi.conf.unreadable-*"}).isEmpty(), 20000);
+    } else {
+        QByteArray out;
+        QDeadlineTimer deadline(20000);
+        while (!out.contains("open " + missing.toUtf8()) && !deadline.hasExpired())
+            if (p.waitForReadyRead(200)) out += p.readAllStandardOutput();
+        QVERIFY(out.contains("open "));
+    }
+    QTest::qWait(700); // the box is shown right after
     QVERIFY(p.state() == QProcess::Running);
     ::kill(pid_t(p.processId()), SIGTERM);
     const bool ended = p.waitForFinished(10000);

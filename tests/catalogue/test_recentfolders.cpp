@@ -96,6 +96,14 @@ private Q_SLOTS:
         QCOMPARE(stored().mid(0, 3), QStringList({"/new", "/1", "/3"}));
     }
 
+    // A stored folder holding a NUL would be listed as the part before it: it reads as none.
+    void storedFolderWithANulIsNone() {
+        store({"/music" + QString(QChar(u'\0')) + "/x", "/2"});
+        QCOMPARE(stored().first().size(), 9); // the store kept it as written
+        QCOMPARE(recentFolder(1), QString());
+        QCOMPARE(recentFolder(2), "/2");
+    }
+
     // Two windows listing folders at the same moment, on a full list so that every record moves
     // all nine entries: the eight new folders and the newest old one must all be there after.
     void twoProcessesRecordingAtOnceLoseNothing() {

@@ -1,11 +1,15 @@
 #include "tests/e2e/media_fixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <cmath>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zarvi::e2e {
 
@@ -127,6 +131,24 @@ QString describe(const QVector<ToneRun>& runs) {
     for (const ToneRun& r : runs)
         parts << QStringLiteral("%1Hz %2ms").arg(r.hz).arg(r.milliseconds);
     return parts.join(QStringLiteral(", "));
+}
+
+Capture::Capture(const QString& path) : path_(path) {
+    fd_ =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+    qputenv("ZARVI_AUDIO_SINK", captureSinkDescription(fd_).toUtf8());
+}
+
+Capture::~Capture() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int Capture::heardMs() const {
+    return int(QFileInfo(path_).size() / 2 * 1000 / kCaptureRate);
+}
+
+QVector<ToneRun> Capture::runs() const {
+    return toneRuns(readCapture(path_));
 }
 
 } // namespace zarvi::e2e

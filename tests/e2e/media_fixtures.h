@@ -35,4 +35,21 @@ QVector<ToneRun> toneRuns(const QVector<qint16>& samples);
 
 QString describe(const QVector<ToneRun>& runs); // "440Hz 600ms, 660Hz 600ms"
 
+// Appends everything the audio output plays to a file, from creation to destruction: the
+// window's engine takes its sink from ZARVI_AUDIO_SINK, which this sets.
+class Capture {
+public:
+    explicit Capture(const QString& path);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    int heardMs() const; // milliseconds of audio received so far
+    QVector<ToneRun> runs() const;
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
 } // namespace zarvi::e2e

@@ -1,6 +1,7 @@
 // The real program as an MPRIS player on a session bus of the test's own, driven by playerctl
 // as media keys and sound menus drive it: what it reports, and what is heard when it is told
 // to pause, move on, go back or seek.
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -15,6 +16,7 @@
 
 #include "tests/e2e/media_fixtures.h"
 #include "tests/support/fake_desktop.h"
+#include "tests/support/tagged_media.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -121,6 +123,17 @@ class TstE2eMpris : public QObject {
         return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
     }
     int heardMs() const { return int(QFileInfo(capture_).size() / 2 * 1000 / kCaptureRate); }
+    // Whether an announced Metadata held `key` (the map arrives still marshalled).
+    bool announcedMetadataWith(const QString& key) const {
+        for (const auto& [n, v] : changes_)
+            if (n == "Metadata" && qdbus_cast<QVariantMap>(v.value<QDBusArgument>()).contains(key))
+                return true;
+        return false;
+    }
+    static QByteArray contentsOfUrl(const QString& fileUrl) {
+        QFile f(QUrl(fileUrl).toLocalFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     bool announced(const QString& name, const QVariant& value = {}) const {
         for (const auto& [n, v] : changes_)
             if (n == name && (!value.isValid() || v == value)) return true;
@@ -239,6 +252,59 @@ private Q_SLOTS:
         const QByteArray written = conf.readAll();
         QVERIFY2(written.contains("Loop=1\n") && written.contains("Width="), written.constData());
         QTRY_VERIFY(!owners_.isEmpty() && owners_.last().isEmpty()); // the name went with it
+    }
+
+    void tagsAndCoverArtReachTheMetadata() {
+        using zarvi::testing::Tagging;
+        QDir().mkpath(path("tagged"));
+        QDir().mkpath(path("covered"));
+        const QByteArray png = zarvi::testing::writeCoverPng(path("art.png"));
+        QVERIFY(!png.isEmpty());
+        const QStringList files{"a.mp3", "b.flac", "c.opus", "d.m4a"};
+        for (const QString& name : files)
+            QVERIFY(
+                zarvi::testing::writeTagged(path("tagged/") + name, Tagging{}, path("art.png")));
+        // Nothing embedded: the folder's own cover stands in.
+        QVERIFY(zarvi::testing::writeTagged(path("covered/song.mp3"), Tagging{}));
+        const QByteArray folderPng = zarvi::testing::writeCoverPng(path("covered/Cover.png"), 20);
+
+        writeSettings("Auto=0\nAutoPlay=0\nOther=1\nOtherTypes=flac opus m4a\n");
+        capture_ = path("tagged.raw");
+        changes_.clear();
+        QProcess* z = zarvi({path("tagged")});
+        QTRY_VERIFY_WITH_TIMEOUT(playerShows(), 20000);
+        const Tagging want;
+        for (int i = 0; i < files.size(); ++i) {
+            if (i > 0) ctl({"next"});
+            const QString file = path("tagged/") + files[i];
+            QTRY_VERIFY_WITH_TIMEOUT(fields(ctl({"metadata"})).value("xesam:url") == url(file) &&
+                                         fields(ctl({"metadata"})).contains("xesam:album"),
+                                     10000);
+            const QString printed = ctl({"metadata"});
+            qInfo("%s:\n%s", qPrintable(files[i]), qPrintable(printed));
+            const QMap<QString, QString> m = fields(printed);
+            QCOMPARE(m.value("xesam:title"), want.title);
+            QCOMPARE(m.value("xesam:artist"), want.artist);
+            QCOMPARE(m.value("xesam:album"), want.album);
+            QCOMPARE(m.value("xesam:trackNumber"), QString::number(want.track));
+            QCOMPARE(m.value("xesam:genre"), want.genre);
+            QCOMPARE(m.value("xesam:contentCreated"),
+                     QString::number(want.year) + "-01-01T00:00:00");
+            const QString art = m.value("mpris:artUrl");
+            QVERIFY2(art.startsWith(url(qEnvironmentVariable("XDG_CACHE_HOME") + "/zarvi/art/")),
+                     qPrintable(art));
+            QCOMPARE(contentsOfUrl(art), png);
+        }
+        // The clients heard of the tags without asking again.
+        QTRY_VERIFY(announcedMetadataWith("xesam:album") && announcedMetadataWith("mpris:artUrl"));
+
+        ctl({"open", url(path("covered/song.mp3"))});
+        QTRY_VERIFY_WITH_TIMEOUT(fields(ctl({"metadata"})).value("mpris:artUrl") ==
+                                     url(path("covered/Cover.png")),
+                                 10000);
+        QCOMPARE(contentsOfUrl(fields(ctl({"metadata"})).value("mpris:artUrl")), folderPng);
+        QCOMPARE(fields(ctl({"metadata"})).value("xesam:title"), want.title);
+        end(z);
     }
 
     void transportCommandsAreHeard() {

@@ -29,27 +29,6 @@ using namespace zarvi::testing;
 
 namespace {
 
-// Appends everything the audio output plays to a file, from creation to destruction.
-class Capture {
-public:
-    explicit Capture(const QString& path) : path_(path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND,
-                     0600);
-        qputenv("ZARVI_AUDIO_SINK", captureSinkDescription(fd_).toUtf8());
-    }
-    ~Capture() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool ok() const { return fd_ >= 0; }
-    // Milliseconds of audio received so far.
-    int heardMs() const { return int(QFileInfo(path_).size() / 2 * 1000 / kCaptureRate); }
-    QVector<ToneRun> runs() const { return toneRuns(readCapture(path_)); }
-
-private:
-    QString path_;
-    int fd_ = -1;
-};
-
 // Runs of at least `minMs` that are not silence.
 QVector<ToneRun> tones(const QVector<ToneRun>& runs, int minMs = 300) {
     QVector<ToneRun> out;
@@ -370,15 +349,16 @@ private Q_SLOTS:
         QCOMPARE(named(*w).lblSize->text(), QStringLiteral("2.9Kb"));
         QVERIFY(named(*w).cmbWav->toolTip().contains(" - Last saved "));
 
-        // a double quote cannot be put into the open command: refused with that reason, and
-        // the rest of the name is never read as command keywords
+        // a double quote travels doubled in the open command: the file plays, and the rest of
+        // its name is never read as command keywords
         messages_.clear();
         w->context()->setCurrentIndex(2);
         w->Suona();
         QCOMPARE(w->context()->CurrentFile(), bad + "/quote\" type sequencer \".wav");
-        QVERIFY(!messages_.isEmpty());
-        QVERIFY2(messages_.first().contains("double quote"), qPrintable(messages_.first()));
-        QCOMPARE(named(*w).lblFormat->text(), QString());
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
+        QCOMPARE(named(*w).lblFormat->text(), QStringLiteral("44100Hz 16bit Mono"));
+        QCOMPARE(named(*w).lblFormat->toolTip(),
+                 QStringLiteral("Format: PCM - MCI device: waveaudio"));
 
         // no device type for the file, nor does any installed type open it: the reason shown
         // is the first refusal's, not the fallback's

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include "app/form1.h"
@@ -57,7 +60,12 @@ class TestFileOpsWindow : public QObject {
     std::unique_ptr<FreshSettings> fresh_;
     std::unique_ptr<QTemporaryDir> data_;
     std::unique_ptr<Messages> messages_;
-    std::unique_ptr<Form1> w;
+    // Without a drag in progress the toolkit delivers no drop, so a test calls the handler.
+    struct Window : Form1 {
+        Window() : Form1(QString()) {}
+        using Form1::dropEvent;
+    };
+    std::unique_ptr<Window> w;
 
     // What the prompts were asked, and how the test answers them.
     QStringList asked;
@@ -116,8 +124,9 @@ private Q_SLOTS:
             asked << title + "|" + prompt + "|" + text;
             return inputAnswer;
         };
-        p.confirm = [this](QWidget*, const QString& question, const QString& accept) {
-            asked << question + "|" + accept;
+        p.confirm = [this](QWidget*, const QString& question, const QString& accept,
+                           bool acceptIsDefault) {
+            asked << question + "|" + accept + (acceptIsDefault ? "|Enter" : "");
             return confirmAnswer;
         };
         p.information = [this](QWidget*, const QString& title, const QString& text) {
@@ -125,7 +134,7 @@ private Q_SLOTS:
             detailsText = text;
         };
         fileops::setPrompts(p);
-        w = std::make_unique<Form1>(QString());
+        w = std::make_unique<Window>();
         w->show();
         w->Inizializzazione();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -373,7 +382,7 @@ private Q_SLOTS:
         // Answered No: the file stays, and the same file plays anew.
         confirmAnswer = false;
         run("mnuDelete");
-        QCOMPARE(asked, QStringList{"Move 'a.wav' to the trash?|Move to Trash"});
+        QCOMPARE(asked, QStringList{"Move 'a.wav' to the trash?|Move to Trash|Enter"});
         QCOMPARE(entries(dir.path()), QStringList({"a.wav", "b.wav"}));
         QCOMPARE(current(), dir.filePath("a.wav"));
 
@@ -398,6 +407,64 @@ private Q_SLOTS:
         QVERIFY(messages_->texts.isEmpty());
     }
 
+    // A path holding a NUL reaches the system cut short at it: "victim\0/v.wav" named the
+    // folder "victim", which Delete then moved to the trash whole. Each way a path comes in
+    // refuses it, and nothing is deleted afterwards.
+    void pathsWithANulOpenNothing_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("dropped URI with %00") << "drop";
+        QTest::newRow("folder box with a NUL, Enter") << "folder box";
+        QTest::newRow("hand-over or MPRIS path with a NUL") << "hand-over";
+    }
+    void pathsWithANulOpenNothing() {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("victim"));
+        QVERIFY(QFile::copy(media_.filePath("tone.wav"), dir.filePath("victim/v.wav")));
+        const QString victim = dir.filePath("victim");
+        const QString nulPath = victim + QChar(u'\0') + "/v.wav";
+        if (way == "drop") {
+            QMimeData data;
+            data.setUrls(
+                {QUrl(QUrl::fromLocalFile(victim).toString(QUrl::FullyEncoded) + "%00/v.wav")});
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            w->dropEvent(&drop);
+        } else if (way == "folder box") {
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QComboBox* box = child<QComboBox>(*w, "cmbFolder");
+            box->setFocus();
+            box->setEditText(nulPath);
+            QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+            QTest::qWait(700); // past the typing pause
+        } else {
+            w->takeHandOver(nulPath);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(w->context()->CurrentFolder() != victim);
+        QVERIFY(current().isEmpty());
+        run("mnuDelete");
+        QCOMPARE(entries(dir.path()), QStringList{"victim"});
+        QCOMPARE(entries(victim), QStringList{"v.wav"});
+        QCOMPARE(entries(data_->path() + "/Trash/files"), QStringList());
+    }
+
+    // The real box: Enter takes its default button.
+    void enterAnswersTheConfirmationsDefault_data() {
+        QTest::addColumn<bool>("acceptIsDefault");
+        QTest::newRow("to the trash: Enter confirms") << true;
+        QTest::newRow("for good: Enter cancels") << false;
+    }
+    void enterAnswersTheConfirmationsDefault() {
+        QFETCH(bool, acceptIsDefault);
+        std::unique_ptr<QMessageBox> box(
+            zarvi::fileops::confirmationBox(nullptr, "Sure?", "Do it", acceptIsDefault));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QTest::keyClick(box.get(), Qt::Key_Return);
+        QTRY_VERIFY(!box->isVisible());
+        QCOMPARE(zarvi::fileops::confirmed(*box), acceptIsDefault);
+    }
+
     void shiftDeleteDeletesForGood() {
         QTemporaryDir dir;
         open(waveFolder(dir, {"a.wav", "b.wav"}));
@@ -411,7 +478,7 @@ private Q_SLOTS:
         QVERIFY(!action(*w, "mnuUndo")->isEnabled());
         // Del alone asks about the trash.
         QTest::keyClick(w.get(), Qt::Key_Delete);
-        QCOMPARE(asked.value(1), QString("Move 'b.wav' to the trash?|Move to Trash"));
+        QCOMPARE(asked.value(1), QString("Move 'b.wav' to the trash?|Move to Trash|Enter"));
         QCOMPARE(entries(data_->path() + "/Trash/files"), QStringList{"b.wav"});
     }
 

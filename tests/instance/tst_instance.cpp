@@ -1,10 +1,11 @@
-#include <QLocalSocket>
 #include <QtTest>
 
 #include "platform/instance/instance.h"
 #include "platform/instance/instance_channel.h"
+#include "platform/instance/unix_socket.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/local_name.h"
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -74,15 +75,20 @@ private Q_SLOTS:
     void blockedSocketNameFallsBack();
     void staleSocketIsReplaced();
     void otherUserIsTurnedAway();
+    void anotherUsersSocketIsPassedBy();
+    void readOnlyRuntimeFolderFallsBack();
+    void idleConnectionsAreBounded();
+    void socketFolderModes_data();
+    void socketFolderModes();
+    void handOverLeavesThePathInTheStore();
 };
 
 void TstInstance::init() {
     QVERIFY(!inst::socketPath().isEmpty());
     // Every test starts as the only instance of its user: nothing may answer on the socket.
     // A socket file that a failed test left behind is stale, which the starts handle.
-    QLocalSocket probe;
-    probe.connectToServer(inst::socketPath());
-    QVERIFY2(!probe.waitForConnected(1000), "an instance of a previous test still listens");
+    QVERIFY2(!inst::detail::connectTo(QFile::encodeName(inst::socketPath()), 1000),
+             "an instance of a previous test still listens");
     s::remove(QStringLiteral("Options"), QStringLiteral("Open"));
 }
 
@@ -316,6 +322,178 @@ void TstInstance::otherUserIsTurnedAway() {
     Start second(QStringLiteral("/mine"));
     QVERIFY(wakes.wait(10000));
     QCOMPARE(wakes.size(), 1);
+}
+
+// Every start must take the same path to the one first instance: a first that listens, and a
+// second that hands over to it.
+static void oneInstanceServesTheNext(const QString& expectedSocket) {
+    QCOMPARE(inst::socketPath(), expectedSocket);
+    Start first{QString()};
+    QVERIFY(first.waitFor(QStringLiteral("listening")));
+    {
+        Start second(QStringLiteral("/handed"));
+        QVERIFY(second.process().waitForFinished(10000));
+        QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
+    }
+    QVERIFY(first.waitFor(QStringLiteral("wake /handed")));
+    QVERIFY(isSocketFile(expectedSocket));
+    first.process().closeWriteChannel();
+    QVERIFY(first.process().waitForFinished(5000));
+}
+
+// A socket of another user at the usual name (it listens, as another user's program would):
+// Zarvi passes it by for zarvi-instance-2 and never talks to it. Needs root to be that user.
+void TstInstance::anotherUsersSocketIsPassedBy() {
+    if (::geteuid() != 0) QSKIP("needs root to listen as another user");
+    const QByteArray usual =
+        QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/zarvi-instance";
+    int ready[2], hold[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(hold) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, usual.constData(), size_t(usual.size()) + 1);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::chown(usual.constData(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
+            ::setuid(65534) != 0 || ::listen(fd, 64) != 0)
+            ::_exit(2);
+        (void)::write(ready[1], "r", 1);
+        char c;
+        (void)::read(hold[0], &c, 1); // until the test ends
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    ::close(ready[0]);
+    QVERIFY(isSocketFile(QString::fromLocal8Bit(usual)));
+
+    oneInstanceServesTheNext(QString::fromLocal8Bit(usual) + QStringLiteral("-2"));
+
+    ::close(hold[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::unlink(usual.constData());
+}
+
+// A runtime folder that cannot be written (here a read-only mount) cannot hold the socket: the
+// private folder in the temporary folder is used instead. Needs root to mount.
+void TstInstance::readOnlyRuntimeFolderFallsBack() {
+    if (::geteuid() != 0) QSKIP("needs root to mount");
+    QTemporaryDir runtime, tmp;
+    const QByteArray runtimePath = QFile::encodeName(runtime.path());
+    if (::mount("tmpfs", runtimePath.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+        QSKIP("cannot mount a tmpfs here");
+    QVERIFY(::mount(nullptr, runtimePath.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) ==
+            0);
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", runtimePath);
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    oneInstanceServesTheNext(tmp.path() +
+                             QStringLiteral("/zarvi-%1/zarvi-instance").arg(::geteuid()));
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTmp);
+    ::umount2(runtimePath.constData(), MNT_DETACH);
+}
+
+// Connections that say nothing: the server keeps only a few of them open at once, closes each
+// within about a second, and a real start among them is still served.
+void TstInstance::idleConnectionsAreBounded() {
+    inst::InstanceServer server;
+    QSignalSpy wakes(&server, &inst::InstanceServer::wakeUp);
+    QVERIFY(server.listen());
+    server.deliver();
+    auto openDescriptors = [] { return QDir("/proc/self/fd").entryList(QDir::Files).size(); };
+    const qsizetype before = openDescriptors();
+    const QByteArray path = QFile::encodeName(inst::socketPath());
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()) + 1);
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            break;
+        }
+        idle.push_back(fd);
+    }
+    QCOMPARE(idle.size(), size_t(300));
+    QTest::qWait(300); // the server takes them in
+    // The 300 here, and at most a few dozen on the server's side.
+    QVERIFY2(openDescriptors() - before - 300 <= 40,
+             qPrintable(QString::number(openDescriptors() - before - 300)));
+
+    Start start(QStringLiteral("/among the idle"));
+    QVERIFY(wakes.wait(10000));
+    QCOMPARE(wakes.at(0).at(0).toString(), QStringLiteral("/among the idle"));
+
+    // Every idle one is closed by the server within a second or so of being taken.
+    auto closedByServer = [](int fd) {
+        char c;
+        return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(idle.begin(), idle.end(), closedByServer), 5000);
+    for (int fd : idle)
+        ::close(fd);
+}
+
+void TstInstance::socketFolderModes_data() {
+    QTest::addColumn<QString>("runtimeMode");
+    QTest::addColumn<QString>("fallbackMode"); // "-": no fallback folder yet
+    QTest::addColumn<QString>("socket");
+    const QString runtime = QStringLiteral("/tmp/run/zarvi-instance");
+    const QString fallback = QStringLiteral("/tmp/zarvi-%1/zarvi-instance").arg(::geteuid());
+    // The runtime folder may be read by others, never written; the fallback in the shared
+    // /tmp must be the user's alone.
+    QTest::newRow("runtime 0700") << "700"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0750") << "750"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0755") << "755"
+                                  << "-" << runtime;
+    QTest::newRow("runtime 0770: a new fallback") << "770"
+                                                  << "-" << fallback;
+    QTest::newRow("runtime 0703: fallback 0700") << "703"
+                                                 << "700" << fallback;
+    QTest::newRow("runtime 0770: fallback 0755") << "770"
+                                                 << "755"
+                                                 << "(none)";
+    QTest::newRow("runtime 0770: fallback 0750") << "770"
+                                                 << "750"
+                                                 << "(none)";
+}
+
+void TstInstance::socketFolderModes() {
+    QFETCH(QString, runtimeMode);
+    QFETCH(QString, fallbackMode);
+    QProcess helper;
+    helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/instance_helper"),
+                 {QStringLiteral("--socket-path"), runtimeMode, fallbackMode});
+    QVERIFY(helper.waitForFinished(10000));
+    const QString said = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    if (said == QLatin1String("no-namespace")) QSKIP("needs root for a /tmp of its own");
+    QTEST(said, "socket");
+}
+
+// A start hands over its path in the message and also leaves it as "Options"/"Open" for
+// programs that read it there; the copy stays until the first instance takes the message.
+void TstInstance::handOverLeavesThePathInTheStore() {
+    // A first instance that never takes its messages.
+    const zarvi::shell::Fd first = inst::detail::listenAt(QFile::encodeName(inst::socketPath()));
+    QVERIFY(first);
+    const QString path = QStringLiteral("/music/Stored here");
+    Start second(path);
+    QVERIFY(second.process().waitForFinished(10000));
+    QCOMPARE(second.lines(), QStringList{QStringLiteral("handed-over")});
+    QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open"), QStringLiteral("none")),
+             path);
 }
 
 QTEST_GUILESS_MAIN(TstInstance)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/mci/command_text.h"
 #include "platform/mci/mci.h"
 
 namespace mcitest {
@@ -31,10 +32,6 @@ inline QString ask(const QString& command, int capacity = 128) {
 
 inline int cmd(const QString& command, QObject* window = nullptr) {
     return send(command, nullptr, 0, window);
-}
-
-inline QString openCommand(const QString& path, const QString& alias = "dede") {
-    return QStringLiteral("open \"%1\" alias %2").arg(path, alias);
 }
 
 inline QString captureSink(const QString& path) {

@@ -324,9 +324,7 @@ void DevicesTest::badInput() {
             if (::geteuid() == 0) QSKIP("root reads every file");
         }
     }
-    // A path with a double quote cannot be quoted; it goes unquoted, as it has no blank.
-    const QString open = path.contains('"') ? "open " + path + " alias dede" : openCommand(path);
-    const int rc = cmd(open);
+    const int rc = cmd(openCommand(path));
     if (expected > 0) QCOMPARE(rc, expected);
     if (expected == 0) QCOMPARE(rc, 0);
     if (rc != 0) {

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void damagedMidiRefused();
     void pipesRefused_data();
     void pipesRefused();
+    void listEntriesWithANulRefused_data();
+    void listEntriesWithANulRefused();
     void paddedWavePlaysEverySample();
     void unknownLengthIsNoLength();
     void waveLengthsMatchSoxi();
@@ -109,6 +111,21 @@ void HardeningTest::pipesRefused() {
     clock.start();
     QCOMPARE(cmd(command), err::kInvalidFile);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void HardeningTest::listEntriesWithANulRefused_data() {
+    QTest::addColumn<QByteArray>("entry");
+    const QByteArray tone = file("tone.wav").toUtf8();
+    QTest::newRow("raw NUL") << tone + QByteArray("\0.mid", 5);
+    QTest::newRow("%00 in a file URI") << "file://" + tone + "%00.mid";
+}
+
+// A line of a list is cut short at a NUL by the system, and would play another file.
+void HardeningTest::listEntriesWithANulRefused() {
+    QFETCH(QByteArray, entry);
+    QVERIFY(QFile::exists(file("tone.wav")));
+    QVERIFY(write("nul.m3u", "#EXTM3U\n" + entry + "\n"));
+    QCOMPARE(cmd(openCommand(file("nul.m3u"))), err::kInvalidFile);
 }
 
 // sox writes a pad byte after an odd count of 8-bit samples; GStreamer 1.22's wavparse then

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,8 @@ void OutputTest::noSoundOutputStillRealTime() {
 // An output that never takes a buffer never prerolls: the play is restarted, then fails.
 void OutputTest::stalledOutputFailsInsteadOfHanging() {
     qputenv("ZARVI_AUDIO_SINK", "valve drop=true ! fakesink sync=true");
+    qputenv("ZARVI_MCI_STALL_MS", "300"); // instead of waiting out the production bound
+    const auto restore = qScopeGuard([] { qunsetenv("ZARVI_MCI_STALL_MS"); });
     Receiver receiver;
     QCOMPARE(cmd(openCommand(file("tone.wav"))), 0);
     QCOMPARE(send("play dede notify", nullptr, 0, &receiver), 0);

@@ -3,10 +3,12 @@
 #include <QTest>
 
 #include "platform/mci/command_parser.h"
+#include "platform/mci/command_text.h"
 #include "platform/mci/device_types.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "platform/mci/media_file.h"
+#include "platform/shell/local_name.h"
 
 using namespace zarvi::mci;
 
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void refused();
     void playAndSeekArguments();
     void openArguments();
+    void quotedNames_data();
+    void quotedNames();
     void extensionMap_data();
     void extensionMap();
     void playlist();
@@ -133,6 +137,46 @@ void ParserTest::openArguments() {
     r = parseCommand("open /tmp/it's\"odd.wav alias x");
     QCOMPARE(r.error, 0);
     QCOMPARE(r.command.device, std::string("/tmp/it's\"odd.wav"));
+    // Inside quotes a doubled quote is one; a lone one ends the name.
+    r = parseCommand("open \"a\"\"\"\"b\"\"\" alias x");
+    QCOMPARE(r.error, 0);
+    QCOMPARE(r.command.device, std::string("a\"\"b\""));
+    QCOMPARE(parseCommand("open \"a\"\" alias x").error, err::kNoClosingQuote);
+    r = parseCommand("open \"\" alias x");
+    QCOMPARE(r.error, 0);
+    QCOMPARE(r.command.device, std::string());
+}
+
+// Whatever a name holds, the command built for it gives it back whole, byte for byte, and
+// nothing in it is read as a keyword.
+void ParserTest::quotedNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("quoted"); // how the name stands in the command
+    QTest::newRow("plain") << QByteArray("/m/a b.wav") << "\"/m/a b.wav\"";
+    QTest::newRow("quote") << QByteArray("/m/12\" mix.wav") << "\"/m/12\"\" mix.wav\"";
+    QTest::newRow("two quotes") << QByteArray("/m/Say \"Hi\".mp3") << "\"/m/Say \"\"Hi\"\".mp3\"";
+    QTest::newRow("quote at the end")
+        << QByteArray("/m/it's \"here\"") << "\"/m/it's \"\"here\"\"\"";
+    QTest::newRow("only quotes") << QByteArray("\"\"") << "\"\"\"\"\"\"";
+    QTest::newRow("keywords after a quote") << QByteArray("/m/a\" type sequencer alias x \".wav")
+                                            << "\"/m/a\"\" type sequencer alias x \"\".wav\"";
+    QTest::newRow("backslash") << QByteArray("/m/a\\\"b.wav") << "\"/m/a\\\"\"b.wav\"";
+    QTest::newRow("line break") << QByteArray("/m/one\ntwo.wav") << "\"/m/one\ntwo.wav\"";
+    QTest::newRow("leading dash") << QByteArray("/m/-rf.wav") << "\"/m/-rf.wav\"";
+    QTest::newRow("Latin-1") << QByteArray("/m/caf\xe9 \"x\".wav") << QString();
+}
+
+void ParserTest::quotedNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, quoted);
+    const QString path = zarvi::shell::decodeLocalName(name);
+    if (!quoted.isEmpty()) QCOMPARE(quotedName(path), quoted);
+    const QString command = openCommand(path, "dede", "waveaudio");
+    const ParseResult r = parseCommand(zarvi::shell::encodeLocalName(command).toStdString());
+    QCOMPARE(r.error, 0);
+    QCOMPARE(QByteArray::fromStdString(r.command.device), name);
+    QCOMPARE(r.command.alias, std::string("dede"));
+    QCOMPARE(r.command.type, std::string("waveaudio"));
 }
 
 void ParserTest::extensionMap_data() {

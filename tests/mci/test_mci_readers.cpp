@@ -8,6 +8,7 @@
 
 #include "platform/mci/aiff_header.h"
 #include "platform/mci/midi_reader.h"
+#include "platform/mci/mpeg_audio.h"
 #include "platform/mci/wave_header.h"
 
 using namespace zarvi::mci;
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void waveRefused_data();
     void waveRefused();
     void aiffHeader();
+    void mpegXingAverage_data();
+    void mpegXingAverage();
 };
 
 void ReadersTest::midiAccepted_data() {
@@ -103,6 +106,14 @@ void ReadersTest::midiAccepted_data() {
     QTest::newRow("RIFF MIDI") << "RIFF" + le32(std::uint32_t(smf.size() + 12)) + "RMIDdata" +
                                       le32(std::uint32_t(smf.size())) + smf
                                << 1000 << 120;
+    // A chunk of odd length is followed by its pad byte before the next chunk starts.
+    QTest::newRow("RIFF MIDI, odd chunk before the data")
+        << "RIFF" + le32(std::uint32_t(smf.size() + 24)) + "RMIDDISP" + le32(3) + "abc" +
+               std::string(1, '\0') + "data" + le32(std::uint32_t(smf.size())) + smf
+        << 1000 << 120;
+    // 0x0FFFFFFF ticks, the largest four-byte quantity, at 480 ticks a beat and 120 bpm.
+    QTest::newRow("four-byte delta")
+        << midi(std::string("\xFF\xFF\xFF\x7F\xFF\x2F\x00", 7)) << 279620265 << 120;
 }
 
 void ReadersTest::midiAccepted() {
@@ -181,6 +192,13 @@ void ReadersTest::waveHeader() {
     QCOMPARE(h->samples(), 67579u);
     QCOMPARE(h->lengthMs(), 1408); // 1407.90 ms
     QCOMPARE(h->title, std::string("Song"));
+    // a chunk of odd length and its pad byte before the data
+    const std::string odd = "junk" + le32(3) + "abc" + std::string(1, '\0');
+    const std::string afterOdd = wave(1, 1, 8000, 16, std::string(200, '\0'), odd);
+    h = readWaveHeader(afterOdd, afterOdd.size());
+    QVERIFY(h);
+    QCOMPARE(h->dataOffset, 56u);
+    QCOMPARE(h->samples(), 100u);
     // a data chunk claiming more than the file holds counts what is there
     std::string cut = wave(1, 1, 8000, 16, std::string(1000, '\0'));
     cut.resize(cut.size() - 400);
@@ -243,6 +261,46 @@ void ReadersTest::aiffHeader() {
     const std::string whole = aiff(100);
     for (std::size_t n : {std::size_t(11), std::size_t(30), std::size_t(50)})
         QVERIFY(!readAiffHeader(whole.substr(0, n), n));
+}
+
+namespace {
+
+// An MPEG audio stream of two frames with the 4-byte `header`, the first one holding a Xing
+// header after the side information (`side` bytes) that counts `frames` frames and `bytes`
+// bytes.
+std::string xingStream(const std::string& header, std::size_t frameBytes, std::size_t side,
+                       std::uint32_t frames, std::uint32_t bytes) {
+    std::string first =
+        header + std::string(side, '\0') + "Xing" + be32(3) + be32(frames) + be32(bytes);
+    first.resize(frameBytes, '\0');
+    std::string second = header;
+    second.resize(frameBytes, '\0');
+    return first + second + second;
+}
+
+} // namespace
+
+void ReadersTest::mpegXingAverage_data() {
+    QTest::addColumn<std::string>("stream");
+    QTest::addColumn<int>("bytesPerSecond");
+    // 128 kb/s at 44.1 kHz: 417-byte frames of 1152 samples; the Xing header says 1000 frames
+    // of 522,449 bytes in all, 20,000 bytes a second (a constant stream would be 16,000).
+    QTest::newRow("MPEG-1 stereo")
+        << xingStream(std::string("\xFF\xFB\x90\x00", 4), 417, 32, 1000, 522449) << 20000;
+    QTest::newRow("MPEG-1 mono") << xingStream(std::string("\xFF\xFB\x90\xC0", 4), 417, 17, 1000,
+                                               522449)
+                                 << 20000;
+    // 64 kb/s at 22.05 kHz: 208-byte frames of 576 samples; 10,000 bytes a second.
+    QTest::newRow("MPEG-2 stereo")
+        << xingStream(std::string("\xFF\xF3\x80\x00", 4), 208, 17, 1000, 261225) << 10000;
+    QTest::newRow("MPEG-2 mono") << xingStream(std::string("\xFF\xF3\x80\xC0", 4), 208, 9, 1000,
+                                               261225)
+                                 << 10000;
+}
+
+void ReadersTest::mpegXingAverage() {
+    QFETCH(std::string, stream);
+    QTEST(int(mpegAudioBytesPerSecond(stream, stream.size() * 100, 60000)), "bytesPerSecond");
 }
 
 QTEST_GUILESS_MAIN(ReadersTest)

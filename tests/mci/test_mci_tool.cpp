@@ -14,6 +14,7 @@ private Q_SLOTS:
     void argumentsInTurn();
     void linesOfStandardInput();
     void waitsForPendingNotify();
+    void nameWithQuotes();
     void help();
 
 private:
@@ -79,12 +80,22 @@ void ToolTest::waitsForPendingNotify() {
     QCOMPARE(cut, (QStringList{"0\t", "0\t", "notify 4"})); // closed at the time-out
 }
 
+// The escape the help gives: a quote inside a quoted name is written twice.
+void ToolTest::nameWithQuotes() {
+    QVERIFY(QFile::copy(dir_.filePath("short.wav"), dir_.filePath("12\" \"mix\".wav")));
+    QString quoted = dir_.filePath("12\" \"mix\".wav");
+    quoted.replace("\"", "\"\"");
+    const QStringList lines = runTool({"open \"" + quoted + "\" alias dede", "status dede length"});
+    QCOMPARE(lines, (QStringList{"0\t", "0\t50"}));
+}
+
 void ToolTest::help() {
     int exit = -1;
     const QStringList lines = runTool({"--help"}, {}, &exit);
     QCOMPARE(exit, 0);
     QVERIFY(lines.join('\n').contains("--timeout"));
     QVERIFY(lines.join('\n').contains("notify"));
+    QVERIFY(lines.join('\n').contains("open \"12\"\" mix.wav\" alias dede"));
 }
 
 QTEST_GUILESS_MAIN(ToolTest)

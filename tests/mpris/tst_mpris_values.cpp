@@ -53,6 +53,10 @@ private Q_SLOTS:
         QTest::newRow("bare path") << file << QString();
         QTest::newRow("query") << encoded + "?x=1" << QString();
         QTest::newRow("empty") << QString() << QString();
+        // The folder exists; the system would see only the part before the NUL.
+        QTest::newRow("NUL escaped")
+            << QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded) + "%00/a%20b.wav"
+            << QString();
     }
     void onlyExistingLocalPathsOpen() {
         QFETCH(QString, uri);

@@ -130,14 +130,6 @@ private Q_SLOTS:
         QCOMPARE(pictureCaption(PictureKind::Other), QStringLiteral("Image"));
         QCOMPARE(pictureSizeCaption(QSize(640, 480)), QStringLiteral("480x640"));
     }
-
-    void openCommands() {
-        QCOMPARE(openCommand("/m/a b.wav"), QStringLiteral("open \"/m/a b.wav\" alias dede"));
-        QCOMPARE(openCommand("/m/x.foo", "sequencer"),
-                 QStringLiteral("open \"/m/x.foo\" alias dede type sequencer"));
-        // a quote would end the name and turn the rest of the path into keywords
-        QCOMPARE(openCommand("/m/a\" type sequencer \".wav"), QString());
-    }
 };
 
 QTEST_APPLESS_MAIN(TstDeviceLabels)

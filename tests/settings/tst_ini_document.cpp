@@ -13,6 +13,8 @@ private Q_SLOTS:
     void rejectsWhatIsNotASettingsFile_data();
     void rejectsWhatIsNotASettingsFile();
     void namesIgnoreCaseAndKeepFirstSpelling();
+    void namesWithKeptBytesAreFound_data();
+    void namesWithKeptBytesAreFound();
     void removeDropsEmptySections();
     void lookupsHoldAfterRemovals();
 };
@@ -108,6 +110,36 @@ void TstIniDocument::namesIgnoreCaseAndKeepFirstSpelling() {
     QCOMPARE(doc.serialize(), QByteArray("[Options]\nWAV=0\n"));
     QVERIFY(!doc.value(QStringLiteral("Options"), QStringLiteral("WA")));
     QVERIFY(!doc.value(QStringLiteral("Recent File List"), QStringLiteral("WAV")));
+}
+
+// Names that are not UTF-8 hold their odd bytes as lone surrogates (U+DC80...U+DCFF); a
+// lookup in another letter case must find them, and letters beyond ASCII still fold.
+void TstIniDocument::namesWithKeptBytesAreFound_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("looked");
+    QTest::addColumn<bool>("found");
+    const QChar lone(char16_t(0xDDDE)), kept(char16_t(0xDCE9));
+    QTest::newRow("lone low surrogate after a letter")
+        << QString(u'n') + lone << QString(u'N') + lone << true;
+    QTest::newRow("kept byte in a folder name")
+        << "/Music/Caf" + QString(kept) << "/MUSIC/caf" + QString(kept) << true;
+    QTest::newRow("two kept bytes differ") << "a" + QString(kept) << "A" + QString(lone) << false;
+    QTest::newRow("accented letter") << QStringLiteral("Été") << QStringLiteral("été") << true;
+    QTest::newRow("letter beyond the BMP")
+        << QString::fromUcs4(U"\U00010400x") << QString::fromUcs4(U"\U00010428X") << true;
+}
+
+void TstIniDocument::namesWithKeptBytesAreFound() {
+    QFETCH(QString, written);
+    QFETCH(QString, looked);
+    QFETCH(bool, found);
+    IniDocument doc;
+    doc.setValue(written, written, QStringLiteral("v"));
+    QCOMPARE(doc.value(looked, looked) != nullptr, found);
+    const auto again = IniDocument::parse(doc.serialize());
+    QVERIFY(again);
+    QCOMPARE(again->value(looked, looked) != nullptr, found);
+    QCOMPARE(doc.remove(looked, looked), found);
 }
 
 void TstIniDocument::removeDropsEmptySections() {

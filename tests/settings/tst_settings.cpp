@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/settings/settings.h"
+#include "tests/support/syscall_trace.h"
 #include <sys/stat.h>
 
 namespace s = zarvi::settings;
@@ -19,8 +20,10 @@ private Q_SLOTS:
     void conversions();
     void removeDeletesOneValue();
     void writesThroughALinkedFile();
+    void newFileIsOnDiskBeforeTheRename();
     void seesAnotherProcessWrites();
     void concurrentWritersLoseNothing();
+    void unreadableFileIsKeptAsideAndReportedOnce_data();
     void unreadableFileIsKeptAsideAndReportedOnce();
     void pipeInPlaceOfTheFileIsSetAside();
     void staleTemporaryFilesAreRemoved();
@@ -181,6 +184,27 @@ void TstSettings::writesThroughALinkedFile() {
     QCOMPARE(f.readAll(), QByteArray("[Options]\nLoop=1\nAuto=0\n"));
 }
 
+// The new file's data reach the disk before it takes the settings file's name: after a power
+// cut the file holds the old settings or the new ones, never an empty file.
+void TstSettings::newFileIsOnDiskBeforeTheRename() {
+    const zarvi::testing::Trace trace = zarvi::testing::traceCalls(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/settings_helper"),
+        {"write", "Options", "Loop", "1"},
+        {"open", "openat", "fsync", "fdatasync", "rename", "renameat", "renameat2"});
+    if (trace.refusedByTheSystem) QSKIP(qPrintable(trace.problem));
+    QVERIFY2(trace.problem.isEmpty(), qPrintable(trace.problem));
+    const QByteArray temporary = QFile::encodeName(confPath()) + ".tmp-";
+    const qsizetype open = trace.find("openat", "\"" + temporary);
+    QVERIFY2(open >= 0, "the settings are written to a temporary file first");
+    qsizetype renamed = trace.find("rename", "\"" + temporary, open);
+    if (renamed < 0) renamed = trace.find("renameat", temporary, open);
+    if (renamed < 0) renamed = trace.find("renameat2", temporary, open);
+    QVERIFY(renamed > open);
+    const qsizetype synced = trace.findExactly("fsync", trace.calls[open].result, open);
+    QVERIFY2(synced > open && synced < renamed, "no fsync of the new file before the rename");
+    QVERIFY(fileText().contains("Loop=1"));
+}
+
 void TstSettings::seesAnotherProcessWrites() {
     s::write(QStringLiteral("Options"), QStringLiteral("Loop"), QStringLiteral("1"));
     QCOMPARE(s::read(QStringLiteral("Options"), QStringLiteral("Open")), QString());
@@ -233,8 +257,17 @@ void TstSettings::concurrentWritersLoseNothing() {
     QVERIFY(problems_.isEmpty());
 }
 
+void TstSettings::unreadableFileIsKeptAsideAndReportedOnce_data() {
+    QTest::addColumn<QByteArray>("junk");
+    QTest::newRow("a line that is no entry")
+        << QByteArray("[Options]\nthis line has no equals sign\nWav=0\n");
+    // Well formed, but far beyond any settings file of ours: held in memory it would take
+    // about ten times its size.
+    QTest::newRow("over 16 MB") << "[Options]\nWav=0\n" + QByteArray(16 << 20, ';') + "\n";
+}
+
 void TstSettings::unreadableFileIsKeptAsideAndReportedOnce() {
-    const QByteArray junk("[Options]\nthis line has no equals sign\nWav=0\n");
+    QFETCH(QByteArray, junk);
     QVERIFY(QDir().mkpath(QFileInfo(confPath()).path()));
     {
         QFile f(confPath());
@@ -253,7 +286,7 @@ void TstSettings::unreadableFileIsKeptAsideAndReportedOnce() {
     QVERIFY2(problems_[0].contains(aside[0]), qPrintable(problems_[0]));
     QFile kept(QFileInfo(confPath()).path() + u'/' + aside[0]);
     QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), junk);
+    QVERIFY(kept.readAll() == junk);
     QCOMPARE(fileText(), QByteArray("[Options]\nLoop=1\n"));
 }
 

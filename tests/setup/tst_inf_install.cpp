@@ -80,8 +80,22 @@ const QStringList kInstalled = {
     ".local/bin/zarvi-mci",
     ".local/share/Zarvi/setup.inf",
     ".local/share/Zarvi/zarvi-inf",
-    ".local/share/applications/zarvi.desktop",
+    ".local/share/applications/io.github.zarvi.Zarvi.desktop",
+    ".local/share/applications/mimeinfo.cache",
+    ".local/share/bash-completion/completions/zarvi",
+    ".local/share/bash-completion/completions/zarvi-mci",
+    ".local/share/icons/hicolor/128x128/apps/zarvi.png",
+    ".local/share/icons/hicolor/16x16/apps/zarvi.png",
+    ".local/share/icons/hicolor/24x24/apps/zarvi.png",
+    ".local/share/icons/hicolor/256x256/apps/zarvi.png",
+    ".local/share/icons/hicolor/32x32/apps/zarvi.png",
+    ".local/share/icons/hicolor/48x48/apps/zarvi.png",
+    ".local/share/icons/hicolor/64x64/apps/zarvi.png",
     ".local/share/icons/hicolor/scalable/apps/zarvi.svg",
+    ".local/share/man/man1/zarvi-inf.1.gz",
+    ".local/share/man/man1/zarvi-mci.1.gz",
+    ".local/share/man/man1/zarvi-setup.1.gz",
+    ".local/share/man/man1/zarvi.1.gz",
     ".local/share/metainfo/io.github.zarvi.Zarvi.metainfo.xml",
 };
 
@@ -254,12 +268,15 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
     const QString release = tmp.path() + "/zarvi release", home = tmp.path() + "/home",
                   boxes = tmp.path() + "/boxes";
     QVERIFY(installRelease(release));
-    QVERIFY(QDir().mkpath(home));
+    // The menu entry of an older release, under its old name.
+    writeFile(home + "/.local/share/applications/zarvi.desktop", "[Desktop Entry]\n");
 
     const QString install =
         "setupapi,InstallHinfSection DefaultInstall 132 " + release + "/setup.inf";
     QCOMPARE(runInf(release + "/zarvi-inf", install, home, boxes), 0);
     QCOMPARE(filesIn(home), kInstalled);
+    const QString cache = home + "/.local/share/applications/mimeinfo.cache";
+    QVERIFY(readFile(cache).contains("audio/x-wav=io.github.zarvi.Zarvi.desktop;"));
 
     const QMap<QString, QString> sources = {
         {".local/bin/zarvi", "zarvi"},
@@ -267,6 +284,9 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
         {".local/share/Zarvi/setup.inf", "setup.inf"},
         {".local/share/Zarvi/zarvi-inf", "zarvi-inf"},
         {".local/share/icons/hicolor/scalable/apps/zarvi.svg", "zarvi.svg"},
+        {".local/share/icons/hicolor/48x48/apps/zarvi.png", "zarvi-48.png"},
+        {".local/share/man/man1/zarvi.1.gz", "zarvi.1.gz"},
+        {".local/share/bash-completion/completions/zarvi-mci", "zarvi-mci.bash"},
         {".local/share/metainfo/io.github.zarvi.Zarvi.metainfo.xml",
          "io.github.zarvi.Zarvi.metainfo.xml"}};
     for (auto it = sources.begin(); it != sources.end(); ++it) {
@@ -276,8 +296,8 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
                  QFileInfo(release + "/" + it.value()).isExecutable());
     }
     // The menu entry starts the installed program by its full path, and stays valid.
-    const QString desktop = home + "/.local/share/applications/zarvi.desktop";
-    QByteArray expected = readFile(release + "/zarvi.desktop");
+    const QString desktop = home + "/.local/share/applications/io.github.zarvi.Zarvi.desktop";
+    QByteArray expected = readFile(release + "/io.github.zarvi.Zarvi.desktop");
     expected.replace("Exec=zarvi %f", "Exec=\"" + home.toUtf8() + "/.local/bin/zarvi\" %f");
     QCOMPARE(readFile(desktop), expected);
     QProcess validate;
@@ -292,7 +312,8 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
 
     auto log = zarvi::testing::readBoxLog(boxes);
     QCOMPARE(log.size(), 1);
-    QCOMPARE(log[0].text, QString("Setup is done: 7 files copied, 1 INI entry written."));
+    QCOMPARE(log[0].text,
+             QString("Setup is done: 20 files copied, 1 file removed, 1 INI entry written."));
 
     // Installing again over the installed files replaces them.
     QCOMPARE(runInf(release + "/zarvi-inf", install, home, boxes), 0);
@@ -305,9 +326,13 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
                     "setupapi,InstallHinfSection DefaultUninstall 132 " + own + "/setup.inf", home,
                     boxes),
              0);
-    QCOMPARE(filesIn(home), QStringList{".local/share/Zarvi/sendto/Editor.desktop"});
+    QCOMPARE(filesIn(home), (QStringList{".local/share/Zarvi/sendto/Editor.desktop",
+                                         ".local/share/applications/mimeinfo.cache"}));
     log = zarvi::testing::readBoxLog(boxes);
-    QCOMPARE(log.last().text, QString("Setup is done: 7 files removed."));
+    QCOMPARE(log.last().text, QString("Setup is done: 20 files removed."));
+    // The desktop's type cache no longer offers the removed entry.
+    QVERIFY(QFile::exists(cache));
+    QVERIFY(!readFile(cache).contains("zarvi"));
 
     // Without it the uninstall leaves no file and no folder of Zarvi's own.
     QVERIFY(QDir(own).removeRecursively());
@@ -316,8 +341,11 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
                     "setupapi,InstallHinfSection DefaultUninstall 132 " + own + "/setup.inf", home,
                     boxes),
              0);
-    QCOMPARE(filesIn(home), QStringList());
+    QCOMPARE(filesIn(home), QStringList{".local/share/applications/mimeinfo.cache"});
     QVERIFY(!QFileInfo::exists(own));
+    // The folders made for icons, pages and completions went once they were empty.
+    QCOMPARE(tree(home + "/.local/share"),
+             (QStringList{"applications/", "applications/mimeinfo.cache", "metainfo/"}));
 }
 
 void TstInfInstall::releaseFolderInstallsThroughTheLauncher() {
@@ -338,8 +366,11 @@ void TstInfInstall::releaseFolderInstallsThroughTheLauncher() {
                                       60000));
     const auto log = zarvi::testing::readBoxLog(boxes);
     QCOMPARE(log[0].caption, QString("Setup"));
-    QCOMPARE(log[1].text, QString("Setup is done: 7 files copied, 1 INI entry written."));
-    QCOMPARE(filesIn(home), kInstalled);
+    QCOMPARE(log[1].text, QString("Setup is done: 20 files copied, 1 INI entry written."));
+    // Without update-desktop-database on PATH there is no type cache to refresh.
+    QStringList installed = kInstalled;
+    installed.removeOne(".local/share/applications/mimeinfo.cache");
+    QCOMPARE(filesIn(home), installed);
 }
 
 QTEST_GUILESS_MAIN(TstInfInstall)

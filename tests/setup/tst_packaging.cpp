@@ -17,7 +17,7 @@ QByteArray readFile(const QString& path) {
 }
 
 QStringList desktopMimeTypes() {
-    for (const QByteArray& line : readFile(data("zarvi.desktop")).split('\n'))
+    for (const QByteArray& line : readFile(data("io.github.zarvi.Zarvi.desktop")).split('\n'))
         if (line.startsWith("MimeType="))
             return QString::fromUtf8(line.mid(9)).split(u';', Qt::SkipEmptyParts);
     return {};
@@ -37,7 +37,8 @@ private Q_SLOTS:
 void TstPackaging::validatorsAccept_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("desktop entry") << "desktop-file-validate" << QStringList{data("zarvi.desktop")};
+    QTest::newRow("desktop entry")
+        << "desktop-file-validate" << QStringList{data("io.github.zarvi.Zarvi.desktop")};
     QTest::newRow("metainfo") << "appstreamcli"
                               << QStringList{"validate", "--no-net",
                                              data("io.github.zarvi.Zarvi.metainfo.xml")};

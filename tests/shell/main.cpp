@@ -26,5 +26,9 @@ int main(int argc, char** argv) {
         TestLocalName test;
         status |= QTest::qExec(&test, argc, argv);
     }
+    {
+        TestIncomingPath test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
     return status;
 }

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void failuresLeaveSourceWhole_data();
     void failuresLeaveSourceWhole();
     void killedMidMoveLeavesSourceWhole();
+    void copyIsOnDiskBeforeItHasAName_data();
+    void copyIsOnDiskBeforeItHasAName();
     void renames();
 };
 
@@ -54,4 +56,13 @@ private Q_SLOTS:
     void roundTripsEveryName_data();
     void roundTripsEveryName();
     void fileOperationsKeepTheBytes();
+};
+
+class TestIncomingPath : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entryForms_data();
+    void entryForms();
+    void fileOperationsRefuseFoldersAndNul_data();
+    void fileOperationsRefuseFoldersAndNul();
 };

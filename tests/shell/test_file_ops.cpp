@@ -11,6 +11,7 @@
 #include "tests/shell/files.h"
 #include "tests/shell/shell_tests.h"
 #include "tests/shell/tmpfs.h"
+#include "tests/support/syscall_trace.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,20 @@ void TestFileOps::moveAcrossFileSystems() {
     QVERIFY(!QFile::exists(from));
     QCOMPARE(readFile(to), bytes);
     QCOMPARE(entries(other.path()), QStringList{"a.wav"});
+
+    // A source on a file system that turned read-only: the copy is made, the original cannot
+    // be removed, and the result says so instead of reporting a move.
+    Tmpfs source;
+    QVERIFY(source.mounted);
+    QVERIFY(writeFile(source.path("b.wav"), bytes));
+    QVERIFY(source.remountReadOnly());
+    const OpResult halfway =
+        moveFile(source.path("b.wav"), dir.filePath("b.wav"), Overwrite::Refuse);
+    QVERIFY(!halfway.ok());
+    QCOMPARE(halfway.error, EROFS);
+    QVERIFY2(halfway.text.contains("copied"), qPrintable(halfway.text));
+    QCOMPARE(readFile(dir.filePath("b.wav")), bytes);
+    QCOMPARE(readFile(source.path("b.wav")), bytes);
 }
 
 void TestFileOps::failuresLeaveSourceWhole_data() {
@@ -193,6 +208,35 @@ void TestFileOps::killedMidMoveLeavesSourceWhole() {
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QCOMPARE(readFile(from), bytes);
     QCOMPARE(entries(target.path()), QStringList());
+}
+
+void TestFileOps::copyIsOnDiskBeforeItHasAName_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("new name") << "copy";
+    QTest::newRow("replacing") << "replace";
+}
+
+// The copy's data reach the disk before any name leads to it: after a power cut the target
+// name holds either the old file or the whole copy, never an empty or partial one.
+void TestFileOps::copyIsOnDiskBeforeItHasAName() {
+    QFETCH(QString, mode);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("a.wav"), pattern(1 << 20)));
+    QVERIFY(writeFile(dir.filePath("b.wav"), "old"));
+    const zarvi::testing::Trace trace = zarvi::testing::traceCalls(
+        QCoreApplication::applicationDirPath() + "/fileops_child",
+        {mode, dir.filePath("a.wav"), dir.filePath(mode == "copy" ? "c.wav" : "b.wav")},
+        {"openat", "fsync", "fdatasync", "linkat", "renameat", "renameat2"});
+    if (trace.refusedByTheSystem) QSKIP(qPrintable(trace.problem));
+    QVERIFY2(trace.problem.isEmpty(), qPrintable(trace.problem));
+    const qsizetype open = trace.find("openat", "O_TMPFILE");
+    QVERIFY2(open >= 0, "the copy is written to an unnamed file");
+    const QByteArray fd = trace.calls[open].result;
+    const qsizetype named = trace.find("linkat", "/proc/self/fd/" + fd + "\"", open);
+    QVERIFY(named > open);
+    const qsizetype synced = trace.findExactly("fsync", fd, open);
+    QVERIFY2(synced > open && synced < named, "no fsync of the copy before it was linked in");
+    QCOMPARE(readFile(dir.filePath(mode == "copy" ? "c.wav" : "b.wav")), pattern(1 << 20));
 }
 
 void TestFileOps::renames() {

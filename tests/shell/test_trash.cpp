@@ -90,6 +90,17 @@ void TestTrash::homeTrashEntryAndRestore() {
     QCOMPARE(readFile(file), QByteArray("second"));
     QCOMPARE(readFile(first.entry.trashPath), QByteArray("first"));
     QVERIFY(QFile::exists(first.entry.infoPath));
+
+    // A file left in the trash without its info file (a crash, a hand-made copy) keeps its
+    // name: the next file of that name gets another one, and the stray stays as it was.
+    QVERIFY(writeFile(trash + "/files/c.wav", "stray"));
+    QVERIFY(writeFile(music.filePath("c.wav"), "third"));
+    const TrashResult third = moveToTrash(music.filePath("c.wav"));
+    QVERIFY2(third.result.ok(), qPrintable(third.result.text));
+    QCOMPARE(third.entry.trashPath, trash + "/files/c.wav.2");
+    QCOMPARE(readFile(trash + "/files/c.wav"), QByteArray("stray"));
+    QVERIFY(!QFile::exists(trash + "/info/c.wav.trashinfo"));
+    QCOMPARE(readFile(third.entry.trashPath), QByteArray("third"));
     qunsetenv("XDG_DATA_HOME");
 }
 
