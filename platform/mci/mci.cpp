@@ -44,9 +44,7 @@ public:
     void cue(std::string_view alias, const std::string& path) {
         Device* d = find(alias);
         if (!d) return;
-        std::string soundfont;
-        const std::string uri = followerUri(path, soundfont);
-        d->player->setFollower(uri, soundfont);
+        d->player->setFollower(followerUri(path));
     }
     bool pending() const {
         for (const auto& d : devices_)

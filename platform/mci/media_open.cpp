@@ -68,24 +68,20 @@ std::string absolutePath(const std::string& given) {
                : std::filesystem::absolute(given, ec).lexically_normal().string();
 }
 
-// Extensions whose files hold sound alone.
+// Extensions whose files hold sampled sound alone. MIDI is left out: after a switch in the
+// same pipeline the synthesizer's stream starts late and the next one is not heard.
 bool audioOnly(std::string_view path) {
-    for (std::string_view tail : {".wav", ".mid", ".midi", ".rmi", ".aif", ".aiff", ".aifc", ".au",
-                                  ".snd", ".mp2", ".mp3", ".mpa"})
+    for (std::string_view tail :
+         {".wav", ".aif", ".aiff", ".aifc", ".au", ".snd", ".mp2", ".mp3", ".mpa"})
         if (endsWithNoCase(path, tail)) return true;
     return false;
 }
 
 } // namespace
 
-std::string followerUri(const std::string& path, std::string& soundfont) {
-    soundfont.clear();
+std::string followerUri(const std::string& path) {
     if (path.empty() || path.find("://") != std::string::npos || !audioOnly(path)) return {};
     const std::string absolute = absolutePath(path);
-    if (deviceTypeForPath(absolute) == DeviceType::Sequencer) {
-        soundfont = findSoundfont();
-        if (soundfont.empty()) return {};
-    }
     GCharPtr uri(g_filename_to_uri(absolute.c_str(), nullptr, nullptr));
     return uri ? std::string(uri.get()) : std::string();
 }

@@ -18,8 +18,8 @@ struct ExaminedMedia {
 // MCI error code (263 unknown type or extension, 266 no soundfont, 275, 296, 348).
 int examineMedia(const std::string& path, const std::string& type, ExaminedMedia& out);
 
-// The URI a play of `path` plays, when it is a local audio file that can follow another in
-// the same pipeline; "" otherwise. `soundfont` receives the synthesizer's for a MIDI file.
-std::string followerUri(const std::string& path, std::string& soundfont);
+// The URI a play of `path` plays, when it is a local file of sampled sound that can follow
+// another in the same pipeline; "" otherwise.
+std::string followerUri(const std::string& path);
 
 } // namespace zarvi::mci

@@ -94,9 +94,9 @@ int Player::start() {
     }
     if (!video.element) video.element = gst_element_factory_make("fakesink", nullptr);
     g_object_set(playbin, "video-sink", video.element, nullptr);
-    // A follower may be MIDI even where this file is not.
-    elementSetup_ =
-        gst::SignalConnection(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
+    if (!setup_.soundfont.empty())
+        elementSetup_ = gst::SignalConnection(playbin, "element-setup",
+                                              G_CALLBACK(&Player::onElementSetup), this);
 
     bus_.reset(gst_element_get_bus(playbin));
     busWatch_ = std::make_unique<gst::BusWatch>(bus_.get(), [this](GstMessage* m) { handle(m); });
@@ -172,13 +172,12 @@ void Player::armGapless() {
     gaplessNext_.store(follows ? kFollower : kNone);
 }
 
-void Player::setFollower(const std::string& uri, const std::string& soundfont) {
+void Player::setFollower(const std::string& uri) {
     {
         std::lock_guard lock(followerMutex_);
         // The pipeline took the last one already: that one is what plays next.
         if (followerStarted_ || gaplessTaken_.load() == kFollower) return;
         followerUri_ = uri;
-        if (!soundfont.empty()) soundfont_ = soundfont;
     }
     if (mode_ == Mode::Playing && !followerStarted_) armGapless();
     releaseCueWait();
@@ -382,12 +381,14 @@ void Player::endOfEntry() {
 
 void Player::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_ASYNC_DONE: {
         if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
+        // Later ones (a follower's elements settling) find the pipeline where it should be.
+        const bool first = !prerolled_;
         prerolled_ = true;
         broken_ = false;
-        if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
-        break;
+        if (pendingSeekMs_ >= 0 || (first && target_ == GST_STATE_PLAYING)) applyPendingSeek();
+    } break;
     case GST_MESSAGE_STREAM_START:
         // The first start after a load is the entry's own; a switch may be taken before it.
         if (!streamStarted_) {

@@ -73,8 +73,8 @@ public:
 
     // The file (a URI; empty for none) whose sound follows this device's own, without a gap,
     // when a play runs to the end: near the end the pipeline takes it in, and `finished` comes
-    // when its stream starts. `soundfont` is for a MIDI file.
-    void setFollower(const std::string& uri, const std::string& soundfont);
+    // when its stream starts.
+    void setFollower(const std::string& uri);
     // The pipeline plays the follower: this device's file has ended.
     bool followerStarted() const { return followerStarted_; }
     std::string followerUri() const;

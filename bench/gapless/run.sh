@@ -1,0 +1,86 @@
+#!/bin/sh
+# The join between files, heard from a private PulseAudio server: each player plays ten files
+# that hold one tone cut in ten (waves, and the same waves encoded to MP3 by LAME with its
+# gapless information) or ten MIDI notes, to a null sink whose monitor is recorded sample by
+# sample (44.1 kHz, so the silences are measured to 0.02 ms). The players take turns, run by
+# run: Zarvi's window in auto advance, gst-play-1.0 --gapless and mpv --gapless-audio=yes.
+# Usage: bench/gapless/run.sh [BUILD_DIR] [RUNS] [EARLIER_BUILD_DIR]
+# (an earlier build's zarvi, when given, takes its turn too, as "earlier")
+set -eu
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-3}
+earlier=${3:+$(cd "$3" && pwd)/zarvi}
+tool=$build/bench/gapless/gapless_tool
+work=$(mktemp -d)
+trap 'kill $pulse 2>/dev/null || true; rm -rf "$work"' EXIT
+
+mkdir -p "$work/home/.config/Zarvi" "$work/run" "$work/waves" "$work/mp3" "$work/midi"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+export PULSE_RUNTIME_PATH="$work/run/pulse" PULSE_STATE_PATH="$work/state"
+export PULSE_SERVER="unix:$work/native" QT_QPA_PLATFORM=offscreen
+unset ZARVI_AUDIO_SINK ZARVI_VIDEO_SINK DBUS_SESSION_BUS_ADDRESS
+printf '[Options]\nStartup=0\n' >"$work/home/.config/Zarvi/Zarvi.conf"
+
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=capture rate=44100 channels=1 format=s16le" \
+    >"$work/pulse.log" 2>&1 &
+pulse=$!
+for _ in 1 2 3 4 5 6 7 8 9 10; do pactl info >/dev/null 2>&1 && break; sleep 0.2; done
+
+"$tool" waves "$work/waves" 10 500
+for f in "$work"/waves/*.wav; do
+    lame --quiet -b 128 "$f" "$work/mp3/$(basename "$f" .wav).mp3"
+done
+"$tool" midi "$work/midi" 10 500
+# ten files of 22050 + 37 i samples, or ten notes of 500 ms
+tone_ms=5037.8
+midi_ms=5000
+
+# hear OUT EXPECTED_MS MIN_MS COMMAND...: records while COMMAND runs (a window is ended after the
+# files' length and three seconds more) and prints the silences inside the sound.
+hear() {
+    out=$1 expected=$2 least=$3
+    shift 3
+    parec -d capture.monitor --raw --format=s16le --rate=44100 --channels=1 \
+        --latency-msec=1 >"$out" &
+    rec=$!
+    sleep 0.3
+    case $1 in
+    */zarvi)
+        "$@" >/dev/null 2>&1 &
+        player=$!
+        sleep 8
+        kill "$player" 2>/dev/null || true
+        wait "$player" 2>/dev/null || true
+        ;;
+    *) timeout 30 "$@" >/dev/null 2>&1 </dev/null || true ;;
+    esac
+    sleep 0.3
+    kill "$rec"
+    wait "$rec" 2>/dev/null || true
+    "$tool" gaps "$out" "$expected" "$least"
+}
+
+for kind in waves mp3 midi; do
+    # a note's waveform rests near zero for up to a few tenths of a millisecond
+    expected=$tone_ms least=0.2
+    [ "$kind" = midi ] && expected=$midi_ms least=1
+    for run in $(seq 1 "$runs"); do
+        files=$(ls "$work/$kind"/*)
+        printf '%s run %s zarvi      ' "$kind" "$run"
+        hear "$work/z.raw" "$expected" "$least" "$build/zarvi" "$work/$kind"
+        if [ -n "$earlier" ]; then
+            printf '%s run %s earlier    ' "$kind" "$run"
+            hear "$work/e.raw" "$expected" "$least" "$earlier" "$work/$kind"
+        fi
+        printf '%s run %s gst-play   ' "$kind" "$run"
+        # shellcheck disable=SC2086
+        hear "$work/g.raw" "$expected" "$least" gst-play-1.0 --gapless --no-interactive $files
+        printf '%s run %s mpv        ' "$kind" "$run"
+        # shellcheck disable=SC2086
+        hear "$work/m.raw" "$expected" "$least" mpv --no-config --gapless-audio=yes --no-video \
+            --ao=pulse $files
+    done
+done
