@@ -74,6 +74,7 @@ public:
                     const ScanCancel* cancel) {
         {
             std::lock_guard lock(mutex_); // the helpers may be looking at the queue already
+            cancel_ = cancel;
             folders_.emplace_back();
             folders_.back().path = root;
             queue_.push_back(0);
@@ -134,6 +135,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            cancel_ = nullptr; // the caller's, gone once the walk returns
         }
         wake_.notify_all();
     }
@@ -144,7 +146,7 @@ private:
         const bool helper = std::this_thread::get_id() != caller_;
         std::unique_lock lock(mutex_);
         for (;;) {
-            if (stopping_) return;
+            if (stopping_ || (cancel_ && cancel_->load())) return;
             if (queue_.empty()) {
                 if (!helper) return;
                 wake_.wait(lock);
@@ -269,12 +271,13 @@ private:
     const bool recursive_;
     const std::thread::id caller_ = std::this_thread::get_id();
 
-    std::mutex mutex_; // guards folders_ (growth and the children lists), queue_, links_
+    std::mutex mutex_; // guards folders_ (growth and the children lists), queue_, links_, cancel_
     std::condition_variable wake_, idle_;
     std::deque<Folder> folders_;
     std::vector<size_t> queue_, links_;
     int active_ = 0;
     bool stopping_ = false;
+    const ScanCancel* cancel_ = nullptr;
     std::atomic<qsizetype> found_{0};
 
     std::mutex seenMutex_;
