@@ -90,6 +90,9 @@ shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QSt
             dialog->setMinimumDuration(0);
             QObject::connect(dialog, &QProgressDialog::canceled,
                              [&progress] { progress.cancel.store(true); });
+            // Esc rejects the dialog, which the toolkit does not count as its Cancel.
+            QObject::connect(dialog, &QDialog::rejected,
+                             [&progress] { progress.cancel.store(true); });
             gate.allowed = dialog;
             dialog->show();
         }

@@ -297,7 +297,13 @@ private Q_SLOTS:
     }
 
     // The Cancel button of the progress dialog, clicked as the window system delivers it.
+    void cancelledCopyLeavesNoTarget_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel clicked") << false;
+        QTest::newRow("Esc pressed") << true;
+    }
     void cancelledCopyLeavesNoTarget() {
+        QFETCH(bool, escape);
         QTemporaryDir dir, other;
         open(waveFolder(dir, {"a.wav", "big.wav"}));
         {
@@ -322,8 +328,11 @@ private Q_SLOTS:
             if (clicked || !dialog || !dialog->isVisible()) return;
             auto* cancel = dialog->findChild<QPushButton*>();
             if (!cancel || !dialog->windowHandle()) return;
-            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
-                              cancel->mapTo(dialog, cancel->rect().center()));
+            if (escape)
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                  cancel->mapTo(dialog, cancel->rect().center()));
             clicked = true;
         });
         poll.start();
