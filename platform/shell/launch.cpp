@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/glib/handles.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
@@ -19,18 +20,8 @@
 namespace zarvi::shell {
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
-    }
-};
-template <typename T> using GPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GErrorFree {
-    void operator()(GError* e) const {
-        if (e) g_error_free(e);
-    }
-};
+template <typename T> using GPtr = glib::GObjectPtr<T>;
+using glib::GErrorPtr;
 
 QString mimeTypeOf(const QString& file) {
     return QMimeDatabase().mimeTypeForFile(file).name();
@@ -102,7 +93,7 @@ int launchOn(GAppInfo* info, const QString& file) {
     GList files{gfile.get(), nullptr, nullptr};
     GError* raw = nullptr;
     const bool ok = g_app_info_launch(info, &files, nullptr, &raw);
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     return ok ? kStarted : kCannotStart;
 }
 
@@ -128,7 +119,7 @@ int startProgram(const QStringList& argv) {
     GError* raw = nullptr;
     const bool ok = g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL,
                                   nullptr, nullptr, nullptr, &raw);
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     return ok ? kStarted : kCannotStart;
 }
 
@@ -194,7 +185,7 @@ int launchCommandLine(const QString& commandLine, const QString& file) {
     GError* raw = nullptr;
     GPtr<GAppInfo> info(g_app_info_create_from_commandline(bytes.constData(), nullptr,
                                                            G_APP_INFO_CREATE_NONE, &raw));
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     if (!info) return kCannotStart;
     return launchOn(info.get(), file);
 }
@@ -203,7 +194,7 @@ int openUri(const QString& uri) {
     const QByteArray bytes = uri.toUtf8();
     GError* raw = nullptr;
     const bool ok = g_app_info_launch_default_for_uri(bytes.constData(), nullptr, &raw);
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     if (ok) return kStarted;
     return raw && raw->domain == G_IO_ERROR && raw->code == G_IO_ERROR_NOT_SUPPORTED
                ? kNoAssociation
