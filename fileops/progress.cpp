@@ -54,15 +54,25 @@ int kib(qint64 bytes) {
     return int(bytes / 1024);
 }
 
+std::function<void(qint64)>& afterChunk() {
+    static std::function<void(qint64)> hook;
+    return hook;
+}
+
 } // namespace
 
 void setProgressDelayMs(int ms) {
     delayMs() = ms;
 }
 
+void setAfterChunk(std::function<void(qint64 done)> hook) {
+    afterChunk() = std::move(hook);
+}
+
 shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QString& label,
                                 const Job& job) {
     shell::OpProgress progress;
+    progress.afterChunk = afterChunk();
     shell::OpResult result;
     std::atomic<bool> finished{false};
     QEventLoop loop;

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/form1.h"
 #include "fileops/progress.h"
@@ -316,7 +319,13 @@ private Q_SLOTS:
         w->NextFile();
         QCOMPARE(current(), dir.filePath("big.wav"));
         fileops::setProgressDelayMs(0);
-        bool clicked = false;
+        // The copy waits after its first piece until the dialog has been answered, so the
+        // answer always comes while it runs, however loaded the machine.
+        std::atomic<bool> clicked = false;
+        fileops::setAfterChunk([&clicked](qint64) {
+            for (int i = 0; i < 20000 && !clicked.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
         QTimer poll;
         poll.setInterval(1);
         connect(&poll, &QTimer::timeout, [&] {
@@ -338,6 +347,7 @@ private Q_SLOTS:
         saveAnswer = other.filePath("big.wav");
         run("mnuCopyFile");
         poll.stop();
+        fileops::setAfterChunk({});
         fileops::setProgressDelayMs(500);
         QVERIFY(clicked);
         QCOMPARE(entries(other.path()), QStringList());
