@@ -36,11 +36,15 @@ public:
         case QEvent::ShortcutOverride:
         case QEvent::Drop:
         case QEvent::Close: {
-            // Input reaches the native window first, then the widget under it.
+            // Input reaches the native window first, then the widget under it; a shortcut
+            // (the dialog's Esc is its Cancel) goes to an object owned by a widget.
             if (!allowed) return true;
             if (auto* window = qobject_cast<QWindow*>(watched))
                 return window != allowed->windowHandle();
-            auto* w = qobject_cast<QWidget*>(watched);
+            QObject* owner = watched;
+            while (owner && !owner->isWidgetType())
+                owner = owner->parent();
+            auto* w = static_cast<QWidget*>(owner);
             return !(w && (w == allowed || allowed->isAncestorOf(w)));
         }
         default:
@@ -100,7 +104,8 @@ shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QSt
             dialog->setMinimumDuration(0);
             QObject::connect(dialog, &QProgressDialog::canceled,
                              [&progress] { progress.cancel.store(true); });
-            // Esc rejects the dialog, which the toolkit does not count as its Cancel.
+            // Esc before the dialog is active reaches it as a key, which rejects it; the toolkit
+            // does not count that as its Cancel.
             QObject::connect(dialog, &QDialog::rejected,
                              [&progress] { progress.cancel.store(true); });
             gate.allowed = dialog;

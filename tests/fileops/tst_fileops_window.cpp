@@ -336,6 +336,9 @@ private Q_SLOTS:
             if (clicked || !dialog || !dialog->isVisible()) return;
             auto* cancel = dialog->findChild<QPushButton*>();
             if (!cancel || !dialog->windowHandle()) return;
+            // As a user presses it: in the dialog once it is the active window, where Esc is its
+            // Cancel shortcut.
+            if (escape && QApplication::activeWindow() != dialog) return;
             if (escape)
                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
             else
