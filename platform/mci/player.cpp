@@ -475,8 +475,15 @@ void Player::checkStall() {
 bool Player::waitWhilePlaying(std::int64_t maxMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (mode_ == Mode::Playing) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        GstMiniPtr<GstMessage> message(gst_bus_timed_pop(bus_.get(), 20 * GST_MSECOND));
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline) return false;
+        // Asleep on the bus until a message, the next stall check or the deadline; a video
+        // window needs a round of the event loop for each frame.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        const std::int64_t sleepMs =
+            std::min<std::int64_t>(window_ ? 20 : stallTimer_.interval(), left.count() + 1);
+        GstMiniPtr<GstMessage> message(
+            gst_bus_timed_pop(bus_.get(), GstClockTime(sleepMs) * GST_MSECOND));
         if (message) handle(message.get());
         checkStall(); // Qt's timers do not run here
         // Nor does the event loop: while a video shows, one round of it here lets the window
