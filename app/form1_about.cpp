@@ -17,7 +17,7 @@ void installAbout(Form1& form) {
         about::FormaboutSetup setup;
         // The installed program's icon when the window has none of its own.
         setup.icon = form.windowIcon().isNull() ? QIcon::fromTheme("zarvi") : form.windowIcon();
-        setup.alwaysOnTop = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        setup.alwaysOnTop = form.alwaysOnTop();
         setup.show = showMessage;
         return new about::Formabout(parent, std::move(setup));
     });

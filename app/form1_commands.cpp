@@ -96,12 +96,19 @@ void Form1::Form_KeyPress(int character) {
     if (character >= '1' && character <= '9') Zompa(character);
 }
 
+// Wayland gives a program no say over the stacking of its windows: there the command is off
+// and its mark (stored and restored as elsewhere) changes nothing.
+bool windowsCanStayOnTop() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 bool Form1::alwaysOnTop() const {
-    return mnuAlwaysOnTop->isChecked();
+    return mnuAlwaysOnTop->isChecked() && windowsCanStayOnTop();
 }
 
 void Form1::mnuAlwaysOnTop_Click() {
     mnuAlwaysOnTop->setChecked(!mnuAlwaysOnTop->isChecked());
+    if (!windowsCanStayOnTop()) return;
     const bool onTop = mnuAlwaysOnTop->isChecked();
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop) return;
     // Changing the flag re-creates the native window; keep where it was and do not activate it.
@@ -152,6 +159,13 @@ void Form1::connectCommands() {
         untoggle(mnuAlwaysOnTop);
         mnuAlwaysOnTop_Click();
     });
+    if (!windowsCanStayOnTop()) {
+        c.setAvailable("mnuAlwaysOnTop", false);
+        mnuAlwaysOnTop->setToolTip(
+            QStringLiteral("Not available on Wayland: the compositor decides which window "
+                           "stays on top (its window menu may offer it)."));
+        mnuView->setToolTipsVisible(true);
+    }
 
     // Toolbar1: the buttons with modifiers read the state recorded at the last left release.
     c.registerCommand(

@@ -39,6 +39,11 @@ const Entry kEntries[] = {
     {"previousd", "go-previous", QColor(20, 20, 20)},
     {"next", "go-next", QColor(60, 60, 60)},
     {"nextd", "go-next", QColor(20, 20, 20)},
+    // the file kinds of today's type groups
+    {"filelossless", "audio-x-generic", QColor(40, 150, 170)},
+    {"fileaac", "audio-x-generic", QColor(180, 120, 40)},
+    {"filewebvideo", "video-x-generic", QColor(170, 60, 130)},
+    {"filepicture", "image-x-generic", QColor(110, 160, 50)},
     // toolbar buttons
     {"open", "document-open", QColor(230, 180, 60)},
     {"copyto", "edit-copy", QColor(70, 120, 190)},

@@ -11,11 +11,13 @@ namespace zarvi::catalogue {
 
 // The accepted extensions, in group order, from section "Options": one boolean key per type
 // group, then the space-separated entries of "OtherTypes" when "Other" is on. Entries keep the
-// case they were typed in and may hold the wildcards "*" and "?".
+// case they were typed in and may hold the wildcards "*" and "?". An entry that repeats an
+// extension of one of today's groups that is on is left out (a repeat of one of the first
+// groups' stays, and lists its files twice).
 QStringList GetExtensions();
 
-// The extensions accepted when no type-group setting is stored (the twenty sound and video
-// types), in list order.
+// The extensions accepted when no type-group setting is stored (the sound and video types:
+// the twenty of the first groups, then today's), in list order.
 QStringList defaultExtensions();
 
 // Splits an "OtherTypes" value: trimmed of spaces at both ends, then cut at every single
@@ -24,11 +26,12 @@ QStringList splitOtherTypes(const QString& otherTypes);
 
 // The icon key of a listed file by the ending of its whole path, case ignored
 // ("filewav", "fileaif", "filemov", "filemid", "fileavi", "fileau", "filempg", "fileimage",
-// "file").
+// "filelossless", "fileaac", "filewebvideo", "filepicture", "file").
 QString FileIconKey(const QString& path);
 
 // True when the last three characters of the path name a still-image type
-// (bmp dib gif jpg ico cur emf wmf); ".jpeg" is a media file.
+// (bmp dib gif jpg ico cur emf wmf), or its extension is one of "MorePictures" (png webp tif
+// tiff tga xpm svg); ".jpeg" is a media file.
 bool IsImageFile(const QString& path);
 
 struct OpenFilter {

@@ -16,7 +16,8 @@ set(tools
   cat cp mv rm ln ls mkdir rmdir touch chmod readlink stat head tail grep sed tr wc sort
   tar gzip find
   dbus-daemon update-desktop-database update-mime-database desktop-file-validate appstreamcli
-  gio gst-launch-1.0 gst-inspect-1.0 sox soxi ffmpeg fig2dev inkscape Xvfb openbox playerctl
+  gio gst-launch-1.0 gst-inspect-1.0 sox soxi ffmpeg fig2dev inkscape Xvfb openbox playerctl weston
+  convert
   cmake cpack dpkg-deb lintian strace unshare mount umount)
 foreach(tool IN LISTS tools)
   find_program(found ${tool} PATHS /usr/bin /bin /usr/sbin /sbin NO_DEFAULT_PATH NO_CACHE)

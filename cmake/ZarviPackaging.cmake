@@ -72,10 +72,10 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME zarvi)
 set(CPACK_DEBIAN_RUNTIME_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the libraries do not name: the platform plugin, the SVG icons, the GStreamer elements
-# every media type needs, and a General MIDI soundfont.
+# What the libraries do not name: the platform plugins (X11 and Wayland), the SVG icons, the
+# GStreamer elements every media type needs, and a General MIDI soundfont.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \
+    "qt6-qpa-plugins, qt6-wayland, libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \
 gstreamer1.0-plugins-bad, gstreamer1.0-plugins-ugly, gstreamer1.0-libav, \
 timgm6mb-soundfont | fluid-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme")

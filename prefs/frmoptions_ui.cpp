@@ -166,6 +166,10 @@ void FrmOptions::buildFileTypes() {
         {"MOV", "Apple QuickTime (.mov .qt)", true},
         {"MIDI", "MIDI (.mid .midi .rmi)", true},
         {"Images", "Images (.bmp, .dib, .gif, .jpg, .jpeg, .ico, .cur, .emf, .wmf)", false},
+        {"LosslessOgg", "Lossless and Ogg audio (.flac .ogg .oga .opus .spx .wv .ape .mka)", true},
+        {"AACWMA", "AAC and Windows Media (.m4a .m4b .aac .wma)", true},
+        {"WebVideo", "Web and phone video (.mkv .mp4 .m4v .webm .ogv .wmv .flv .3gp .ts)", true},
+        {"MorePictures", "More pictures (.png .webp .tif .tiff .tga .xpm .svg)", false},
     };
     for (const auto& g : groups)
         layout->addWidget(checkBox(types, g.name, g.caption, g.design));

@@ -47,7 +47,7 @@ int answerFact(const DeviceFacts& d, Item item, std::string& reply) {
         if (audio && m.channels > 0) return give(reply, std::to_string(m.channels));
         break;
     case Item::BitsPerSample:
-        if (audio && m.pcm && m.bits > 0) return give(reply, std::to_string(m.bits));
+        if (audio && m.bits > 0) return give(reply, std::to_string(m.bits));
         break;
     case Item::Alignment:
         if (audio && m.alignment() > 0) return give(reply, std::to_string(m.alignment()));

@@ -11,19 +11,30 @@ struct ExtensionRow {
 };
 
 constexpr std::array kExtensions{
-    ExtensionRow{"wav", DeviceType::WaveAudio},  ExtensionRow{"mid", DeviceType::Sequencer},
+    ExtensionRow{"wav", DeviceType::WaveAudio}, ExtensionRow{"mid", DeviceType::Sequencer},
     ExtensionRow{"midi", DeviceType::Sequencer}, ExtensionRow{"rmi", DeviceType::Sequencer},
-    ExtensionRow{"avi", DeviceType::AviVideo},   ExtensionRow{"aif", DeviceType::MpegVideo},
+    ExtensionRow{"avi", DeviceType::AviVideo}, ExtensionRow{"aif", DeviceType::MpegVideo},
     ExtensionRow{"aiff", DeviceType::MpegVideo}, ExtensionRow{"aifc", DeviceType::MpegVideo},
-    ExtensionRow{"au", DeviceType::MpegVideo},   ExtensionRow{"snd", DeviceType::MpegVideo},
-    ExtensionRow{"mp2", DeviceType::MpegVideo},  ExtensionRow{"mp3", DeviceType::MpegVideo},
-    ExtensionRow{"mpa", DeviceType::MpegVideo},  ExtensionRow{"mpe", DeviceType::MpegVideo},
+    ExtensionRow{"au", DeviceType::MpegVideo}, ExtensionRow{"snd", DeviceType::MpegVideo},
+    ExtensionRow{"mp2", DeviceType::MpegVideo}, ExtensionRow{"mp3", DeviceType::MpegVideo},
+    ExtensionRow{"mpa", DeviceType::MpegVideo}, ExtensionRow{"mpe", DeviceType::MpegVideo},
     ExtensionRow{"mpeg", DeviceType::MpegVideo}, ExtensionRow{"mpg", DeviceType::MpegVideo},
-    ExtensionRow{"m1v", DeviceType::MpegVideo},  ExtensionRow{"m3u", DeviceType::MpegVideo},
-    ExtensionRow{"mov", DeviceType::MpegVideo},  ExtensionRow{"qt", DeviceType::MpegVideo},
-    ExtensionRow{"enc", DeviceType::MpegVideo},  ExtensionRow{"asf", DeviceType::MpegVideo},
-    ExtensionRow{"asx", DeviceType::MpegVideo},  ExtensionRow{"wma", DeviceType::MpegVideo},
-    ExtensionRow{"wmv", DeviceType::MpegVideo}};
+    ExtensionRow{"m1v", DeviceType::MpegVideo}, ExtensionRow{"m3u", DeviceType::MpegVideo},
+    ExtensionRow{"mov", DeviceType::MpegVideo}, ExtensionRow{"qt", DeviceType::MpegVideo},
+    ExtensionRow{"enc", DeviceType::MpegVideo}, ExtensionRow{"asf", DeviceType::MpegVideo},
+    ExtensionRow{"asx", DeviceType::MpegVideo}, ExtensionRow{"wma", DeviceType::MpegVideo},
+    ExtensionRow{"wmv", DeviceType::MpegVideo},
+    // today's sound and video files
+    ExtensionRow{"flac", DeviceType::MpegVideo}, ExtensionRow{"ogg", DeviceType::MpegVideo},
+    ExtensionRow{"oga", DeviceType::MpegVideo}, ExtensionRow{"opus", DeviceType::MpegVideo},
+    ExtensionRow{"spx", DeviceType::MpegVideo}, ExtensionRow{"wv", DeviceType::MpegVideo},
+    ExtensionRow{"ape", DeviceType::MpegVideo}, ExtensionRow{"mka", DeviceType::MpegVideo},
+    ExtensionRow{"m4a", DeviceType::MpegVideo}, ExtensionRow{"m4b", DeviceType::MpegVideo},
+    ExtensionRow{"aac", DeviceType::MpegVideo}, ExtensionRow{"mkv", DeviceType::MpegVideo},
+    ExtensionRow{"mp4", DeviceType::MpegVideo}, ExtensionRow{"m4v", DeviceType::MpegVideo},
+    ExtensionRow{"webm", DeviceType::MpegVideo}, ExtensionRow{"ogv", DeviceType::MpegVideo},
+    ExtensionRow{"flv", DeviceType::MpegVideo}, ExtensionRow{"3gp", DeviceType::MpegVideo},
+    ExtensionRow{"ts", DeviceType::MpegVideo}};
 
 } // namespace
 

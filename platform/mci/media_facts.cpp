@@ -59,6 +59,11 @@ std::string formatTagFor(const GstStructure* s, const std::string& codec, int de
         return "aac";
     }
     if (name.rfind("audio/x-adpcm", 0) == 0) return "adpcm";
+    // Lossless codecs keep the depth of the samples they were made from; a lossy codec's
+    // "depth" is only its decoder's output and tells nothing of the file.
+    if (name == "audio/x-flac" || name == "audio/x-wavpack" || name == "audio/x-alac" ||
+        name == "audio/x-tta" || name == "audio/x-ffmpeg-parsed-ape" || name == "audio/x-ape")
+        facts.bits = depth;
     std::string rest = name.substr(name.find('/') + 1);
     if (rest.rfind("x-", 0) == 0) rest.erase(0, 2);
     return rest;

@@ -13,7 +13,7 @@ struct MediaFacts {
     bool hasAudio = false;
     int rate = 0; // samples per second of the audio stream
     int channels = 0;
-    int bits = 0;                   // bits per sample; raw PCM only
+    int bits = 0;                   // bits per sample; raw PCM and lossless codecs only
     bool pcm = false;               // raw (uncompressed) audio in the file
     std::string formatTag;          // "pcm", "float", "mp3", "alaw"...; empty when unknown
     std::uint64_t audioBitrate = 0; // bits per second, 0 when unknown

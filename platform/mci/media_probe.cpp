@@ -174,6 +174,10 @@ int probeMedia(const std::string& given, ProbedMedia& out) {
     if (!f.hasVideo && (f.formatTag == "mp1" || f.formatTag == "mp2" || f.formatTag == "mp3"))
         if (const std::uint64_t rate = mpegAudioBytesPerSecond(head, size, f.durationMs))
             f.audioBitrate = rate * 8;
+    // A sound file whose streams name no bitrate (FLAC, Opus, raw AAC...): the average over
+    // the file, which is nearly all audio.
+    if (f.hasAudio && !f.midi && !f.hasVideo && !f.audioBitrate && f.durationMs > 0)
+        f.audioBitrate = size * 8 * 1000 / std::uint64_t(f.durationMs);
     return 0;
 }
 

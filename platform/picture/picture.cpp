@@ -75,6 +75,26 @@ std::optional<QImage> readIcon(const QByteArray& bytes, QString* error) {
     return best;
 }
 
+// Whether an uncompressed Targa file is as long as its header says; the reader would take
+// whatever follows, the footer included, for pixels.
+bool tgaHoldsItsPixels(const QByteArray& bytes) {
+    const auto at = [&](int i) { return quint64(quint8(bytes[i])); };
+    if (bytes.size() < 18) return false;
+    if (at(2) > 3) return true; // run-length encoded: the reader finds the end itself
+    const quint64 map = (at(5) | at(6) << 8) * ((at(7) + 7) / 8);
+    const quint64 pixels = (at(12) | at(13) << 8) * (at(14) | at(15) << 8) * ((at(16) + 7) / 8);
+    return 18 + at(0) + map + pixels <= quint64(bytes.size());
+}
+
+// Qt reads only Targa files that end in the footer of version 2 of the format; older files,
+// and many programs' files today, have none. The footer says only that no extension area
+// follows, so adding one changes nothing of the picture.
+QByteArray withTgaFooter(const QByteArray& bytes) {
+    static const QByteArray kSignature("TRUEVISION-XFILE.\0", 18);
+    if (bytes.endsWith(kSignature)) return bytes;
+    return bytes + QByteArray(8, '\0') + kSignature;
+}
+
 } // namespace
 
 std::optional<Picture> loadPicture(const QString& path, QString* error) {
@@ -126,6 +146,26 @@ std::optional<Picture> loadPicture(const QString& path, QString* error) {
         break;
     case Format::Emf:
         image = renderEmf(bytes, error);
+        kind = PictureKind::Other;
+        break;
+    case Format::Png:
+        image = readRaster(bytes, "png", error);
+        break;
+    case Format::WebP:
+        image = readRaster(bytes, "webp", error);
+        break;
+    case Format::Tiff:
+        image = readRaster(bytes, "tiff", error);
+        break;
+    case Format::Tga:
+        if (!tgaHoldsItsPixels(bytes)) return failed(error, "The picture is cut short.");
+        image = readRaster(withTgaFooter(bytes), "tga", error);
+        break;
+    case Format::Xpm:
+        image = readRaster(bytes, "xpm", error);
+        break;
+    case Format::Svg:
+        image = readRaster(bytes, "svg", error);
         kind = PictureKind::Other;
         break;
     case Format::Unknown:

@@ -1,6 +1,8 @@
 #pragma once
 // The picture loader behind the image viewer: bitmaps (.bmp, .dib), GIF, JPEG, icons and
-// cursors (.ico, .cur), and metafiles (.wmf, .emf) drawn at their natural size.
+// cursors (.ico, .cur), and metafiles (.wmf, .emf) drawn at their natural size; PNG, WebP,
+// TIFF, Targa and XPM, and SVG drawn at the size it declares (WebP and TIFF need Qt's image
+// format plugins, SVG the Qt SVG plugin).
 //
 // Text in enhanced metafiles needs a QGuiApplication (fonts); without one it is left out.
 
@@ -10,8 +12,9 @@
 
 namespace zarvi::picture {
 
-// How the viewer describes a picture: bitmaps include GIF and JPEG, icons include cursors,
-// Metafile is a Windows metafile (.wmf), Other an enhanced metafile (.emf).
+// How the viewer describes a picture: bitmaps include GIF, JPEG, PNG, WebP, TIFF, Targa and
+// XPM, icons include cursors, Metafile is a Windows metafile (.wmf), Other an enhanced
+// metafile (.emf) or an SVG drawing.
 enum class PictureKind { Bitmap, Metafile, Icon, Other };
 
 struct Picture {

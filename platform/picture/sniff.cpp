@@ -22,6 +22,25 @@ bool isPackedDib(const QByteArray& head) {
     return planes == 1;
 }
 
+// Colour-map type 0 or 1 and one of the image types Qt's reader knows (colour-mapped, true
+// colour or grey, plain or run-length encoded).
+bool isTga(const QByteArray& head) {
+    if (head.size() < 18) return false;
+    const int mapType = quint8(head[1]), imageType = quint8(head[2]);
+    const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
+                           imageType == 10 || imageType == 11;
+    return mapType <= 1 && knownType && u16(head, 12) > 0 && u16(head, 14) > 0;
+}
+
+// Text that starts with markup, after a byte-order mark and blanks.
+bool startsWithMarkup(const QByteArray& head) {
+    qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < head.size() &&
+           (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n'))
+        ++i;
+    return i < head.size() && head[i] == '<';
+}
+
 } // namespace
 
 Format sniffFormat(const QByteArray& head, const QString& suffix) {
@@ -39,7 +58,14 @@ Format sniffFormat(const QByteArray& head, const QString& suffix) {
         (wmfVersion == 0x0100 || wmfVersion == 0x0300))
         return Format::Wmf;
     if (u32(head, 0) == 1 && u32(head, 40) == 0x464D4520u) return Format::Emf; // " EMF"
+    if (head.startsWith("\x89PNG\r\n\x1A\n")) return Format::Png;
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") return Format::WebP;
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
+        return Format::Tiff;
+    if (head.startsWith("/* XPM */")) return Format::Xpm;
     if ((suffix == "dib" || suffix == "bmp") && isPackedDib(head)) return Format::PackedDib;
+    if (suffix == "tga" && isTga(head)) return Format::Tga;
+    if (suffix == "svg" && startsWithMarkup(head)) return Format::Svg;
     return Format::Unknown;
 }
 

@@ -50,9 +50,13 @@ std::optional<DirectoryTable> directoryTable(Scope scope, const Environment& env
     const std::string home = withoutTrailingSlashes(environment.home);
     const bool homeUsable = !home.empty() && home.front() == '/';
     // XDG folders count only when absolute, as the base directory rules say.
+    auto isSet = [](const std::string& value) { return !value.empty() && value.front() == '/'; };
     auto xdg = [&](const std::string& value, const char* fallback) {
-        if (!value.empty() && value.front() == '/') return withoutTrailingSlashes(value);
+        if (isSet(value)) return withoutTrailingSlashes(value);
         return home + fallback;
+    };
+    auto xdgBase = [&](const std::string& value) {
+        return isSet(value) ? withoutTrailingSlashes(value) : home;
     };
     if (scope == Scope::User && !homeUsable) {
         if (error) *error = "HOME is not set to an absolute folder";
@@ -61,27 +65,30 @@ std::optional<DirectoryTable> directoryTable(Scope scope, const Environment& env
 
     DirectoryTable table;
     table.sourceFolder = sourceFolder;
-    std::string bin, share;
+    std::string bin, share, binBase, shareBase;
     if (scope == Scope::System) {
         bin = "/usr/local/bin";
         share = "/usr/local/share";
+        binBase = shareBase = "/usr/local";
     } else {
         bin = home + "/.local/bin";
+        binBase = home;
         share = xdg(environment.dataHome, "/.local/share");
+        shareBase = xdgBase(environment.dataHome);
     }
     table.destinations = {
-        {kPrograms, bin, false},
-        {kDesktopEntries, share + "/applications", false},
-        {kAppIcons, share + "/icons/hicolor/scalable/apps", false},
-        {kOwnFolder, share + "/Zarvi", true},
-        {kMetainfo, share + "/metainfo", false},
-        {kDataFolder, share, false},
+        {kPrograms, bin, false, binBase},
+        {kDesktopEntries, share + "/applications", false, shareBase},
+        {kAppIcons, share + "/icons/hicolor/scalable/apps", false, shareBase},
+        {kOwnFolder, share + "/Zarvi", true, shareBase},
+        {kMetainfo, share + "/metainfo", false, shareBase},
+        {kDataFolder, share, false, shareBase},
     };
     // The settings folder needs a home or an absolute XDG_CONFIG_HOME; a system install
     // without either simply has no such id.
-    if (homeUsable || (!environment.configHome.empty() && environment.configHome.front() == '/'))
-        table.destinations.push_back(
-            {kSettings, xdg(environment.configHome, "/.config") + "/Zarvi", false});
+    if (homeUsable || isSet(environment.configHome))
+        table.destinations.push_back({kSettings, xdg(environment.configHome, "/.config") + "/Zarvi",
+                                      false, xdgBase(environment.configHome)});
     return table;
 }
 

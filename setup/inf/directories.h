@@ -26,6 +26,10 @@ struct Directory {
     long id = 0;
     std::string path;   // absolute, no trailing slash
     bool owned = false; // uninstall removes it once it is left empty
+    // The part of `path` that may be reached through links: the home, an XDG folder as set,
+    // /usr/local. Every folder below it is opened without following one, since whoever owns
+    // the home could plant a link there that a root install would write through.
+    std::string trusted;
 };
 
 struct DirectoryTable {

@@ -26,10 +26,18 @@ void removeEmptyFolders(const Destination& d) {
         Fd parent;
         const std::vector<std::string> above(d.subdirs.begin(),
                                              d.subdirs.begin() + static_cast<long>(depth) - 1);
-        if (openFolder(d.root, above, false, parent) || !parent) return;
+        if (openFolder(d.trusted, d.root, above, false, parent) || !parent) return;
         if (::unlinkat(parent.get(), d.subdirs[depth - 1].c_str(), AT_REMOVEDIR) != 0) return;
     }
-    if (d.ownedRoot) ::rmdir(d.root.c_str());
+    if (!d.ownedRoot || d.root == d.trusted) return;
+    // From its parent, opened as every folder is: never through a link planted above it.
+    const size_t slash = d.root.rfind('/');
+    const std::string parentPath = slash == 0 ? "/" : d.root.substr(0, slash);
+    Fd parent;
+    if (parentPath.size() < d.trusted.size() ||
+        openFolder(d.trusted, parentPath, {}, false, parent) || !parent)
+        return;
+    ::unlinkat(parent.get(), d.root.c_str() + slash + 1, AT_REMOVEDIR);
 }
 
 // Folders of desktop entries whose files this section changed, each once.
@@ -65,7 +73,8 @@ std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string
     } refreshAtEnd{desktopFolders};
     for (const FileOp& op : plan.deletions) {
         Fd folder;
-        if (auto e = openFolder(op.destination.root, op.destination.subdirs, false, folder))
+        if (auto e = openFolder(op.destination.trusted, op.destination.root, op.destination.subdirs,
+                                false, folder))
             return failure(*e, changed);
         if (!folder) continue;
         bool removed = false;
@@ -85,7 +94,8 @@ std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string
         unsigned mode = 0644;
         if (auto e = openSource(op.source, source, mode)) return failure(*e, changed);
         Fd folder;
-        if (auto e = openFolder(op.destination.root, op.destination.subdirs, true, folder))
+        if (auto e = openFolder(op.destination.trusted, op.destination.root, op.destination.subdirs,
+                                true, folder))
             return failure(*e, changed);
         if (auto e = writeReplacing(folder.get(), op.destination.path(), op.name, source.get(), {},
                                     mode))
@@ -97,7 +107,8 @@ std::variant<InstallSummary, InstallFailure> runInstallSection(const std::string
 
     for (const IniOp& op : plan.iniChanges) {
         Fd folder;
-        if (auto e = openFolder(op.destination.root, op.destination.subdirs, true, folder))
+        if (auto e = openFolder(op.destination.trusted, op.destination.root, op.destination.subdirs,
+                                true, folder))
             return failure(*e, changed);
         std::string text;
         bool exists = false;

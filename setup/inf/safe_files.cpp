@@ -95,14 +95,20 @@ std::optional<FileError> stepInto(Fd& current, const std::string& part, const st
 
 } // namespace
 
-std::optional<FileError> openFolder(const std::string& root,
+std::optional<FileError> openFolder(const std::string& trusted, const std::string& root,
                                     const std::vector<std::string>& subdirs, bool create, Fd& out) {
     out = Fd();
     if (root.empty() || root.front() != '/') return FileError{root, "the folder is not absolute"};
+    const bool below =
+        trusted.size() <= 1 || (root.compare(0, trusted.size(), trusted) == 0 &&
+                                (root.size() == trusted.size() || root[trusted.size()] == '/'));
+    if (trusted.empty() || trusted.front() != '/' || !below)
+        return FileError{root, "the folder does not lie below " + trusted};
     Fd current(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::string path;
     bool missing = false;
-    // The root itself, made with its parents when missing (links on the way are the user's).
+    // The root, made with its parents when missing: links on the way to the trusted folder
+    // are the user's own, none below it is followed.
     size_t pos = 1;
     while (pos <= root.size()) {
         size_t end = root.find('/', pos);
@@ -111,7 +117,8 @@ std::optional<FileError> openFolder(const std::string& root,
         pos = end + 1;
         if (part.empty() || part == ".") continue;
         path += "/" + part;
-        if (auto error = stepInto(current, part, path, true, create, missing)) return error;
+        const bool followLinks = end <= trusted.size();
+        if (auto error = stepInto(current, part, path, followLinks, create, missing)) return error;
         if (missing) return std::nullopt;
     }
     if (path.empty()) path = "/";

@@ -36,9 +36,10 @@ struct FileError {
 bool isPlainName(std::string_view name);
 
 // Opens root/sub/dirs. With `create`, missing folders are made (mode 0755 less the umask);
-// without it, a missing folder gives an empty Fd and no error. The root may be reached through
-// links; a link among `subdirs` is refused.
-std::optional<FileError> openFolder(const std::string& root,
+// without it, a missing folder gives an empty Fd and no error. `trusted`, root itself or a
+// folder above it, may be reached through links; every folder below it, those of root and of
+// `subdirs`, is opened from its parent without following one, and a link there is refused.
+std::optional<FileError> openFolder(const std::string& trusted, const std::string& root,
                                     const std::vector<std::string>& subdirs, bool create, Fd& out);
 
 // Checks that `name` in `folder` is absent or a plain file (not a link, not a folder).

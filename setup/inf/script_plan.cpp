@@ -73,7 +73,7 @@ private:
         if (id == kSourceFolder) return fail(*line, "the script's own folder is no destination");
         const Directory* dir = dirs_.find(id);
         if (!dir) return fail(*line, "the folder id " + idText + " is not known");
-        Destination d{dir->path, {}, dir->owned, id};
+        Destination d{dir->path, {}, dir->owned, id, dir->trusted};
         if (line->fields.size() > 1) {
             const std::string& sub = line->fields[1];
             if (!sub.empty() && (sub.front() == '/' || sub.front() == '\\'))
@@ -102,7 +102,7 @@ private:
     std::optional<InstallFailure> checkInPlace(const Destination& d,
                                                const std::string& name) const {
         Fd folder;
-        if (auto e = openFolder(d.root, d.subdirs, false, folder)) return fail(*e);
+        if (auto e = openFolder(d.trusted, d.root, d.subdirs, false, folder)) return fail(*e);
         if (folder)
             if (auto e = checkReplaceable(folder.get(), d.path(), name)) return fail(*e);
         return std::nullopt;
@@ -208,7 +208,7 @@ private:
                 return fail(line, "the INI file \"" + file + "\" leaves its folder");
         op.name = parts.back();
         parts.pop_back();
-        op.destination = {best->path, parts, best->owned};
+        op.destination = {best->path, parts, best->owned, best->id, best->trusted};
         return std::nullopt;
     }
 

@@ -17,7 +17,8 @@ struct Destination {
     std::string root;                 // a folder of the directory table
     std::vector<std::string> subdirs; // plain names below it
     bool ownedRoot = false;
-    long id = 0; // the root's folder id
+    long id = 0;         // the root's folder id
+    std::string trusted; // the part of root that may be reached through links
     std::string path() const;
     bool operator==(const Destination&) const = default;
 };

@@ -194,10 +194,12 @@ void ParserTest::extensionMap_data() {
                           << "sequencer";
     QTest::newRow("avi") << "/m/a.avi"
                          << "avivideo";
-    for (const char* e : {"aif", "aiff", "aifc", "au", "snd", "mp2", "mp3", "mpa", "mpe", "mpeg",
-                          "mpg", "m1v", "m3u", "mov", "qt"})
+    for (const char* e :
+         {"aif", "aiff", "aifc", "au",   "snd", "mp2",  "mp3",  "mpa", "mpe", "mpeg", "mpg", "m1v",
+          "m3u", "mov",  "qt",   "flac", "ogg", "oga",  "opus", "spx", "wv",  "ape",  "mka", "m4a",
+          "m4b", "aac",  "mkv",  "mp4",  "m4v", "webm", "ogv",  "flv", "3gp", "ts"})
         QTest::newRow(e) << QStringLiteral("/m/a.%1").arg(e) << "MPEGVideo";
-    QTest::newRow("unknown") << "/m/a.ogg"
+    QTest::newRow("unknown") << "/m/a.mod"
                              << "";
     QTest::newRow("no extension") << "/m/wav"
                                   << "";

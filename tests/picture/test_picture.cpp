@@ -117,6 +117,30 @@ QByteArray gif(const QImage& image) {
     return out;
 }
 
+// Uncompressed 24-bit Targa, bottom row first (Qt reads Targa but does not write it).
+QByteArray tga(const QImage& image) {
+    QByteArray out(18, '\0');
+    out[2] = 2; // true colour
+    qToLittleEndian<quint16>(quint16(image.width()), out.data() + 12);
+    qToLittleEndian<quint16>(quint16(image.height()), out.data() + 14);
+    out[16] = 24;
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            out += char(qBlue(c));
+            out += char(qGreen(c));
+            out += char(qRed(c));
+        }
+    return out;
+}
+
+// The sample as a drawing, behind a prolog long enough that <svg> is past the first bytes.
+const QByteArray kSvg = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                        "<!-- a drawing of two halves -->\n"
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"6\">"
+                        "<rect x=\"0\" y=\"0\" width=\"4\" height=\"6\" fill=\"#ff0000\"/>"
+                        "<rect x=\"4\" y=\"0\" width=\"4\" height=\"6\" fill=\"#0000ff\"/></svg>\n";
+
 bool near(QRgb a, QRgb b, int tolerance) {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
@@ -155,7 +179,18 @@ private Q_SLOTS:
         QTest::newRow("jpg") << "a.jpg" << encoded(image, "jpeg") << int(PictureKind::Bitmap) << 60;
         QTest::newRow("ico") << "a.ico" << encoded(image, "ico") << int(PictureKind::Icon) << 0;
         QTest::newRow("cur") << "a.cur" << cursor << int(PictureKind::Icon) << 0;
+        QTest::newRow("png") << "a.png" << encoded(image, "png") << int(PictureKind::Bitmap) << 0;
+        QTest::newRow("webp") << "a.webp" << encoded(image, "webp") << int(PictureKind::Bitmap)
+                              << 60;
+        QTest::newRow("tif") << "a.tif" << encoded(image, "tiff") << int(PictureKind::Bitmap) << 0;
+        QTest::newRow("tiff") << "a.TIFF" << encoded(image, "tiff") << int(PictureKind::Bitmap)
+                              << 0;
+        QTest::newRow("tga") << "a.tga" << tga(image) << int(PictureKind::Bitmap) << 0;
+        QTest::newRow("xpm") << "a.xpm" << encoded(image, "xpm") << int(PictureKind::Bitmap) << 0;
+        QTest::newRow("svg") << "a.svg" << kSvg << int(PictureKind::Other) << 0;
         // The content decides, whatever the name says.
+        QTest::newRow("png named bmp")
+            << "d.bmp" << encoded(image, "png") << int(PictureKind::Bitmap) << 0;
         QTest::newRow("bmp named jpg") << "c.jpg" << bmp << int(PictureKind::Bitmap) << 0;
         QTest::newRow("gif named ico") << "c.ico" << gif(image) << int(PictureKind::Bitmap) << 0;
     }
@@ -282,6 +317,16 @@ private Q_SLOTS:
         QTest::newRow("emf cut short") << "short.emf" << emf.left(emf.size() - 20);
         QTest::newRow("emf bad record length") << "bad.emf" << emfBadLength;
         QTest::newRow("emf enormous frame") << "frame.emf" << emfHugeFrame;
+        const QByteArray png = encoded(sample(), "png");
+        QTest::newRow("png cut short") << "short.png" << png.left(png.size() / 2);
+        QTest::newRow("webp signature only") << "sig.webp" << QByteArray("RIFF\0\0\0\0WEBP", 12);
+        QTest::newRow("tiff signature only") << "sig.tif" << QByteArray("II*\0", 4);
+        QTest::newRow("tga of no known type") << "odd.tga" << QByteArray(18, '\x7f');
+        QTest::newRow("tga cut short") << "short.tga" << tga(sample()).left(30);
+        QTest::newRow("text named tga")
+            << "notes.tga" << QByteArray("just some words\n").repeated(4);
+        QTest::newRow("text named svg") << "notes.svg" << QByteArray("just some words\n");
+        QTest::newRow("svg cut short") << "short.svg" << kSvg.left(120);
     }
 
     void refusesDamagedFiles() {

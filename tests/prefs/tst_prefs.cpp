@@ -104,6 +104,10 @@ const QList<QPair<QString, QString>> kDesign = {{"Startup", "0"},
                                                 {"MOV", "1"},
                                                 {"MIDI", "1"},
                                                 {"Images", "0"},
+                                                {"LosslessOgg", "1"},
+                                                {"AACWMA", "1"},
+                                                {"WebVideo", "1"},
+                                                {"MorePictures", "0"},
                                                 {"Other", "0"},
                                                 {"OtherTypes", ""}};
 
@@ -187,7 +191,7 @@ void TestPrefs::firstOpeningShowsDesignValuesAndOkStoresThem() {
     }
     QStringList stored = fresh.keys("Options");
     stored.removeIf([&](const QString& k) { return !names.contains(k); });
-    QCOMPARE(stored.size(), 24);
+    QCOMPARE(stored.size(), 28);
     QVERIFY(messages.texts.isEmpty());
 }
 

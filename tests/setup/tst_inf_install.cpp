@@ -8,6 +8,10 @@
 
 #include "setup/inf/installer.h"
 #include "setup_testing.h"
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zarvi::inf;
 
@@ -106,6 +110,8 @@ class TstInfInstall : public QObject {
 private Q_SLOTS:
     void refusedScriptsWriteNothing_data();
     void refusedScriptsWriteNothing();
+    void linksAtInstallFoldersAreRefused_data();
+    void linksAtInstallFoldersAreRefused();
     void copiesDeletesAndSeedsSettings();
     void shippedScriptInstallsAndUninstalls();
     void releaseFolderInstallsThroughTheLauncher();
@@ -226,6 +232,108 @@ void TstInfInstall::refusedScriptsWriteNothing() {
     QVERIFY(!f->changedSomething);
     QCOMPARE(tree(home), before);
     QVERIFY(!QFile::exists(tmp.path() + "/elsewhere"));
+}
+
+// A link at a folder the installer creates or writes into, the id folders and the folders on
+// the way to them included, is refused: a root install writes into the installing user's home,
+// where that user could link ~/.config to /etc. System rows run in a private mount namespace
+// with a tmpfs on /usr/local (the tests run as root).
+void TstInfInstall::linksAtInstallFoldersAreRefused_data() {
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<long>("id");
+    QTest::addColumn<QString>("link"); // below HOME, or below /usr/local for "system"
+    struct Row {
+        const char* scope;
+        long id;
+        const char* link;
+    };
+    const Row rows[] = {
+        {"user", kPrograms, ".local/bin"},
+        {"user", kPrograms, ".local"},
+        {"user", kDesktopEntries, ".local/share/applications"},
+        {"user", kDesktopEntries, ".local/share"},
+        {"user", kAppIcons, ".local/share/icons/hicolor/scalable/apps"},
+        {"user", kAppIcons, ".local/share/icons"},
+        {"user", kOwnFolder, ".local/share/Zarvi"},
+        {"user", kMetainfo, ".local/share/metainfo"},
+        {"user", kSettings, ".config/Zarvi"},
+        {"user", kSettings, ".config"},
+        {"system", kPrograms, "bin"},
+        {"system", kDesktopEntries, "share/applications"},
+        {"system", kAppIcons, "share/icons/hicolor/scalable/apps"},
+        {"system", kOwnFolder, "share/Zarvi"},
+        {"system", kOwnFolder, "share"},
+        {"system", kMetainfo, "share/metainfo"},
+        {"system", kSettings, "home:.config/Zarvi"},
+        {"system", kSettings, "home:.config"},
+    };
+    for (const Row& r : rows)
+        QTest::addRow("%s %ld, link at %s", r.scope, r.id, r.link)
+            << QString(r.scope) << r.id << QString(r.link);
+}
+
+void TstInfInstall::linksAtInstallFoldersAreRefused() {
+    QFETCH(QString, scope);
+    QFETCH(long, id);
+    QFETCH(QString, link);
+    QTemporaryDir tmp;
+    const QString home = tmp.path() + "/home", src = tmp.path() + "/src",
+                  outside = tmp.path() + "/outside";
+    writeFile(src + "/good.txt", "good");
+    const QByteArray body =
+        id == kSettings
+            ? "[DefaultInstall]\nUpdateInis=I\n[I]\n%32773%\\Zarvi.conf,Options,,\"k=v\"\n"
+            : "[DefaultInstall]\nCopyFiles=L\n[DestinationDirs]\nL=" + QByteArray::number(id) +
+                  "\n[L]\ngood.txt\n";
+    writeFile(src + "/setup.inf", kHead + body);
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(outside));
+    const bool system = scope == "system";
+    const bool inHome = !system || link.startsWith("home:");
+    const QString linkPath = (inHome ? home : QStringLiteral("/usr/local")) + "/" +
+                             (link.startsWith("home:") ? link.mid(5) : link);
+
+    auto install = [&]() -> QString {
+        if (!QDir().mkpath(QFileInfo(linkPath).path()) || !QFile::link(outside, linkPath))
+            return "cannot plant the link";
+        const auto outcome = runInstallSection((src + "/setup.inf").toStdString(), "DefaultInstall",
+                                               system ? Scope::System : Scope::User, userIn(home));
+        const InstallFailure* f = std::get_if<InstallFailure>(&outcome);
+        if (!f) return "installed";
+        return QString::fromStdString(f->file + "|" + f->reason);
+    };
+    QString outcome;
+    if (!system) {
+        outcome = install();
+    } else {
+        if (::geteuid() != 0) QSKIP("needs root for a private mount namespace");
+        int result[2];
+        QVERIFY(::pipe(result) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(result[0]);
+            QByteArray answer = "no namespace";
+            if (::unshare(CLONE_NEWNS) == 0 &&
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                ::mount("tmpfs", "/usr/local", "tmpfs", 0, "size=4m,mode=0755") == 0)
+                answer = install().toUtf8();
+            (void)::write(result[1], answer.constData(), size_t(answer.size()));
+            ::_exit(0);
+        }
+        ::close(result[1]);
+        QByteArray answer;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, n);
+        ::close(result[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (answer == "no namespace") QSKIP("no private mount namespace here");
+        outcome = QString::fromUtf8(answer);
+    }
+    QVERIFY2(outcome.contains("is a link"), qPrintable(outcome));
+    QVERIFY2(outcome.section('|', 0, 0) == linkPath, qPrintable(outcome));
+    QCOMPARE(tree(outside), QStringList());
 }
 
 void TstInfInstall::copiesDeletesAndSeedsSettings() {

@@ -1,0 +1,143 @@
+// Zarvi on Wayland: the test starts its own compositor (weston's headless back end, in a
+// runtime folder of its own) and runs the window as a Wayland client. The window comes up,
+// lists a folder and plays a file; the preferences, details and about boxes open; Always on
+// Top is off, with a tool tip that says why, and leaves the window alone.
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QtTest>
+#include <cstdlib>
+
+#include "tests/app/apptesting.h"
+
+using namespace zarvi;
+using namespace zarvi::testing;
+
+class TestWayland : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void windowListsAndPlays();
+    void boxesOpen();
+    void alwaysOnTopIsOff();
+
+private:
+    void start();
+    QTemporaryDir media_;
+    std::unique_ptr<FreshSettings> fresh_;
+    std::unique_ptr<Messages> messages_;
+    std::unique_ptr<Form1> w_;
+};
+
+void TestWayland::init() {
+    w_.reset();
+    fresh_ = std::make_unique<FreshSettings>();
+    messages_ = std::make_unique<Messages>();
+    for (const char* name : {"a.wav", "b.wav"}) {
+        QFile f(media_.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(silentWave());
+    }
+}
+
+void TestWayland::start() {
+    w_ = std::make_unique<Form1>(media_.path());
+    w_->show();
+    w_->Inizializzazione();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get(), 10000));
+}
+
+void TestWayland::windowListsAndPlays() {
+    QCOMPARE(QGuiApplication::platformName(), QString("wayland"));
+    start();
+    QCOMPARE(w_->context()->FileList(),
+             QStringList({media_.filePath("a.wav"), media_.filePath("b.wav")}));
+    QCOMPARE(w_->context()->CurrentFile(), media_.filePath("a.wav"));
+    // Auto play is on by default: the file plays (into a silent sink), then the next.
+    QTRY_VERIFY_WITH_TIMEOUT(w_->context()->CurrentIndex() == 1, 10000);
+    QCOMPARE(messages_->texts, QStringList{});
+}
+
+void TestWayland::boxesOpen() {
+    settings::write("Options", "AutoPlay", "0");
+    start();
+    QStringList opened;
+    // Each box is closed as soon as it shows, whether it runs its own loop or not.
+    auto closeWhenShown = [&opened] {
+        QTimer* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &opened] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box->isVisible()) {
+                if (QTest::qWaitForWindowExposed(box, 5000)) opened << box->objectName();
+                box->close();
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    };
+    for (const char* command : {"mnuOptions", "mnuDetails", "mnuAbout"}) {
+        const int before = opened.size();
+        closeWhenShown();
+        action(*w_, command)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(opened.size() == before + 1, 10000);
+    }
+    QCOMPARE(opened, QStringList({"frmOptions", "frmDetails", "Formabout"}));
+    QCOMPARE(messages_->texts, QStringList{});
+}
+
+void TestWayland::alwaysOnTopIsOff() {
+    settings::write("Options", "AutoPlay", "0");
+    settings::write("Options", "AlwaysOnTop", "1"); // from an X11 session
+    start();
+    QAction* item = action(*w_, "mnuAlwaysOnTop");
+    QVERIFY(!item->isEnabled());
+    QVERIFY2(item->toolTip().contains("Wayland"), qPrintable(item->toolTip()));
+    QVERIFY(!(w_->windowFlags() & Qt::WindowStaysOnTopHint));
+    const WId window = w_->winId();
+    QTest::keyClick(w_.get(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(!(w_->windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(w_->winId(), window); // never made anew
+    w_->close();
+    QCOMPARE(settings::read("Options", "AlwaysOnTop"), QString("1")); // kept for X11
+}
+
+// The compositor, started before the application connects to it and ended after.
+int main(int argc, char** argv) {
+    QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/zarvi-wayland-XXXXXX";
+    if (!mkdtemp(runtime.data())) qFatal("no runtime folder");
+    const QString socket = QStringLiteral("zarvi-test");
+    QProcess weston;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromLocal8Bit(runtime));
+    weston.setProcessEnvironment(env);
+    const QString log = QString::fromLocal8Bit(runtime) + "/weston.log";
+    weston.setProcessChannelMode(QProcess::MergedChannels);
+    weston.setStandardOutputFile(log);
+    weston.start("weston", {"--backend=headless-backend.so", "--socket=" + socket, "--width=1280",
+                            "--height=800", "--idle-time=0", "--no-config"});
+    if (!weston.waitForStarted(10000)) qFatal("weston does not start (is it installed?)");
+    QDeadlineTimer ready(15000);
+    while (!QFile::exists(QString::fromLocal8Bit(runtime) + '/' + socket) && !ready.hasExpired() &&
+           weston.state() == QProcess::Running)
+        QThread::msleep(50);
+    if (!QFile::exists(QString::fromLocal8Bit(runtime) + '/' + socket)) {
+        QFile f(log);
+        f.open(QIODevice::ReadOnly);
+        qFatal("weston does not listen:\n%s", f.readAll().constData());
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    qunsetenv("DISPLAY");
+    int status;
+    {
+        QApplication app(argc, argv);
+        TestWayland test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    weston.terminate();
+    if (!weston.waitForFinished(5000)) weston.kill();
+    QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
+    return status;
+}
+
+#include "tst_wayland.moc"
