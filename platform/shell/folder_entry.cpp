@@ -9,6 +9,7 @@
 
 #include <glib.h>
 
+#include "platform/glib/handles.h"
 #include "platform/shell/folder_default.h"
 #include "platform/shell/thunar_action.h"
 #include "platform/shell/xdg_dirs.h"
@@ -20,10 +21,7 @@ constexpr const char* kGroup = "Desktop Entry";
 // The folder default this entry pinned, so that removing the entry removes only that pin.
 constexpr const char* kPinnedKey = "X-Zarvi-Pinned-Default";
 
-struct KeyFileUnref {
-    void operator()(GKeyFile* k) const { g_key_file_unref(k); }
-};
-using KeyFile = std::unique_ptr<GKeyFile, KeyFileUnref>;
+using KeyFile = glib::GKeyFilePtr;
 
 QString applicationsFolder() {
     return xdgDataHome() + "/applications";
