@@ -381,14 +381,12 @@ void Player::endOfEntry() {
 
 void Player::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_ASYNC_DONE: {
+    case GST_MESSAGE_ASYNC_DONE:
         if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
-        // Later ones (a follower's elements settling) find the pipeline where it should be.
-        const bool first = !prerolled_;
         prerolled_ = true;
         broken_ = false;
-        if (pendingSeekMs_ >= 0 || (first && target_ == GST_STATE_PLAYING)) applyPendingSeek();
-    } break;
+        if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
+        break;
     case GST_MESSAGE_STREAM_START:
         // The first start after a load is the entry's own; a switch may be taken before it.
         if (!streamStarted_) {
