@@ -1,5 +1,7 @@
 #include "platform/shell/local_name.h"
 
+#include <QMimeData>
+
 namespace zarvi::shell {
 namespace {
 
@@ -91,6 +93,17 @@ QString readableName(QStringView name) {
         out[i] = byte >= 0xA0 ? QChar(byte) : QChar(QChar::ReplacementCharacter);
     }
     return out;
+}
+
+QByteArray fileUri(QStringView path) {
+    return "file://" + encodeLocalName(path).toPercentEncoding("/");
+}
+
+QMimeData* pathForClipboard(const QString& path) {
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/uri-list"), fileUri(path) + "\r\n");
+    data->setText(readableName(path));
+    return data;
 }
 
 } // namespace zarvi::shell

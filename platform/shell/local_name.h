@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+class QMimeData;
+
 namespace zarvi::shell {
 
 QString decodeLocalName(QByteArrayView bytes);
@@ -18,5 +20,13 @@ QByteArray encodeLocalName(QStringView name);
 // The name for a label or a message: a kept byte shows as the Latin-1 character it would be
 // (so "caf\xe9" reads "café"), or as U+FFFD where that is a control character.
 QString readableName(QStringView name);
+
+// The file:// URI of an absolute path: its bytes exactly, percent-encoded where the URI rules
+// ask ("/d%EFr/caf%E9.wav" for the Latin-1 bytes of "dïr/café.wav").
+QByteArray fileUri(QStringView path);
+
+// A path for the clipboard: as a text/uri-list of its one URI, which file managers and other
+// programs take whatever its bytes, and as plain text in its readable form. The caller owns it.
+QMimeData* pathForClipboard(const QString& path);
 
 } // namespace zarvi::shell
