@@ -1,8 +1,10 @@
 // File names that hold what a Linux name may hold (quotes, a backslash, a line break, a leading
 // dash, bytes that are not UTF-8), in a folder whose name ends in a quote, through the real
-// window and engine: each plays, shows readably, and is copied, renamed, trashed and put back.
+// window and engine: each plays, shows readably, is sent to a program, copied, renamed,
+// trashed and put back.
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "platform/shell/local_name.h"
 #include "tests/app/apptesting.h"
 #include "tests/e2e/media_fixtures.h"
+#include "tests/support/fake_desktop.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,6 +58,7 @@ QString withBeforeExtension(const QString& name, const QString& insert) {
 
 class TstE2eNames : public QObject {
     Q_OBJECT
+    FakeDesktop desktop_; // before the first GIO call: a program of its own to send files to
     QTemporaryDir media_;
     std::optional<QString> saveAnswer, inputAnswer;
     QStringList asked;
@@ -63,6 +67,7 @@ class TstE2eNames : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(media_.isValid());
+        desktop_.addRecorder("editor");
         QVERIFY(writeTone(media_.filePath("440.wav"), 440, 1000));
         QVERIFY(writeTone(media_.filePath("660.wav"), 660, 1000));
         fileops::Prompts p;
@@ -112,6 +117,8 @@ private Q_SLOTS:
         asked.clear();
         detailsTitle.clear();
 
+        FakeDesktop::writeEntry(data.path() + "/Zarvi/sendto", "Editor.desktop",
+                                FakeDesktop::application("Editor", "editor %f"));
         const QString folder = root.filePath("it's \"here\"");
         QVERIFY(QDir().mkpath(folder));
         const QByteArray folderBytes = encodeLocalName(folder);
@@ -154,6 +161,17 @@ private Q_SLOTS:
         QCOMPARE(lines.value(0), "Filename:\t\t" + shown);
         QCOMPARE(lines.value(1), "Location:\t\t" + folder);
         QVERIFY2(lines.contains("Mci device:\twaveaudio"), qPrintable(detailsText));
+
+        // Sent to a program as one argument, byte for byte.
+        QMenu* sendTo = w->findChild<QMenu*>("mnuS");
+        Q_EMIT sendTo->aboutToShow();
+        QAction* editor = nullptr;
+        for (QAction* a : sendTo->actions())
+            if (a->text() == "Editor") editor = a;
+        QVERIFY(editor);
+        desktop_.forget("editor");
+        editor->trigger();
+        QCOMPARE(desktop_.argumentsOf("editor"), QList<QByteArray>{fileBytes});
 
         saveAnswer = copies.path() + '/' + decodeLocalName(name);
         w->commands().trigger("mnuCopyFile");
