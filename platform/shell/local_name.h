@@ -19,4 +19,9 @@ QByteArray encodeLocalName(QStringView name);
 // (so "caf\xe9" reads "café"), or as U+FFFD where that is a control character.
 QString readableName(QStringView name);
 
+// The name for a one-line place (a list item, a field of the details box, a prompt): as
+// readableName, and a control character such as a line break or a tab shows as its visible
+// symbol ("one\ntwo.wav" reads "one␊two.wav"), so the whole name stays on its line.
+QString readableLine(QStringView name);
+
 } // namespace zarvi::shell

@@ -25,7 +25,7 @@ using namespace zarvi::e2e;
 using namespace zarvi::testing;
 using zarvi::shell::decodeLocalName;
 using zarvi::shell::encodeLocalName;
-using zarvi::shell::readableName;
+using zarvi::shell::readableLine;
 
 namespace {
 
@@ -129,7 +129,8 @@ private Q_SLOTS:
                  0);
         const QByteArray sound = readBytes(fileBytes);
         const QString path = decodeLocalName(fileBytes);
-        const QString shown = readableName(decodeLocalName(name));
+        // As one line: a kept byte reads as its Latin-1 letter, a line break as its symbol.
+        const QString shown = readableLine(decodeLocalName(name));
 
         Capture capture(root.filePath("capture.raw"));
         QVERIFY(capture.ok());
