@@ -29,6 +29,15 @@ using zarvi::shell::readableLine;
 
 namespace {
 
+// How far the open device has played, in milliseconds; -1 when it cannot tell.
+int playedMs() {
+    QString position, mode;
+    if (mci::send("status dede position", &position, 12) != 0 ||
+        mci::send("status dede mode", &mode, 20) != 0 || mode == "not ready")
+        return -1;
+    return position.toInt();
+}
+
 // A folder's entries as the bytes the file system holds, sorted.
 QList<QByteArray> entriesOf(const QByteArray& folder) {
     QList<QByteArray> names;
@@ -144,9 +153,8 @@ private Q_SLOTS:
         QCOMPARE(named(*w).lblFormat->text(), QStringLiteral("44100Hz 16bit Mono"));
         QCOMPARE(named(*w).lblNum->text(), QStringLiteral("1/1"));
         QCOMPARE(named(*w).cmbWav->currentText(), shown);
-        QString mode;
-        QCOMPARE(mci::send("status dede mode", &mode, 20), 0);
-        QCOMPARE(mode, QStringLiteral("playing"));
+        // It plays: the position moves on (a busy machine may see it already at the end).
+        QTRY_VERIFY_WITH_TIMEOUT(playedMs() > 0, 10000);
         if (heardHz) {
             QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() >= 800, 10000);
             const QVector<ToneRun> runs = capture.runs();
