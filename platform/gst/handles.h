@@ -1,21 +1,25 @@
 #pragma once
-// Owning handles for GLib and GStreamer objects, shared by every user of GStreamer.
+// Owning handles for GStreamer objects, shared by every user of GStreamer, beside the GLib
+// ones (platform/glib/handles.h) under the same names.
 
 #include <memory>
 
-#include <glib-object.h>
 #include <gst/gst.h>
 
+#include "platform/glib/handles.h"
+
 namespace zarvi::gst {
+
+using glib::GCharPtr;
+using glib::GErrorFree;
+using glib::GErrorPtr;
+using glib::GFree;
+using glib::GObjectPtr;
+using glib::GObjectUnref;
 
 struct GstObjectUnref {
     void operator()(gpointer p) const {
         if (p) gst_object_unref(p);
-    }
-};
-struct GObjectUnref {
-    void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
     }
 };
 struct GstMiniObjectUnref {
@@ -23,20 +27,9 @@ struct GstMiniObjectUnref {
         if (p) gst_mini_object_unref(GST_MINI_OBJECT_CAST(p));
     }
 };
-struct GErrorFree {
-    void operator()(GError* e) const {
-        if (e) g_error_free(e);
-    }
-};
-struct GFree {
-    void operator()(gpointer p) const { g_free(p); }
-};
 
 template <typename T> using GstPtr = std::unique_ptr<T, GstObjectUnref>;
-template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 template <typename T> using GstMiniPtr = std::unique_ptr<T, GstMiniObjectUnref>;
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
-using GCharPtr = std::unique_ptr<gchar, GFree>;
 
 // Takes ownership of a new element: sinks the floating reference GStreamer hands out.
 inline GstPtr<GstElement> makeElement(const char* factory) {

@@ -18,7 +18,7 @@ bool handOverToRunning(const QString& commandLine) {
     if (path.isEmpty()) return false;
     detail::acquireStartLock(path); // kept on a false return, until this start listens
 
-    const shell::Fd socket = detail::connectTo(QFile::encodeName(path), kWaitMs);
+    const posix::Fd socket = detail::connectTo(QFile::encodeName(path), kWaitMs);
     if (!socket) {
         if (errno == ECONNREFUSED || errno == ENOENT) detail::removeStaleSocket(path);
         return false;

@@ -109,7 +109,7 @@ bool InstanceServer::listen() {
     if (!detail::holdsStartLock()) {
         // Not preceded by handOverToRunning: make sure nobody listens before taking over.
         detail::acquireStartLock(path);
-        const shell::Fd probe = detail::connectTo(name, kProbeWaitMs);
+        const posix::Fd probe = detail::connectTo(name, kProbeWaitMs);
         if (probe) {
             if (!detail::peerIsSameUser(probe.get()))
                 qWarning("zarvi: %s is held by another user", name.constData());
@@ -118,7 +118,7 @@ bool InstanceServer::listen() {
         }
         if (errno == ECONNREFUSED) detail::removeStaleSocket(path);
     }
-    shell::Fd listener = detail::listenAt(name);
+    posix::Fd listener = detail::listenAt(name);
     if (!listener) {
         qWarning("zarvi: cannot listen on %s: %s", name.constData(), std::strerror(errno));
         detail::releaseStartLock();

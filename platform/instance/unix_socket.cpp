@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/write_all.h"
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -25,10 +26,10 @@ bool address(const QByteArray& path, sockaddr_un& addr) {
 
 } // namespace
 
-shell::Fd connectTo(const QByteArray& path, int timeoutMs) {
+posix::Fd connectTo(const QByteArray& path, int timeoutMs) {
     sockaddr_un addr;
     if (!address(path, addr)) return {};
-    shell::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    posix::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd) return {};
     const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
@@ -41,10 +42,10 @@ shell::Fd connectTo(const QByteArray& path, int timeoutMs) {
     return fd;
 }
 
-shell::Fd listenAt(const QByteArray& path) {
+posix::Fd listenAt(const QByteArray& path) {
     sockaddr_un addr;
     if (!address(path, addr)) return {};
-    shell::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    posix::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd) return {};
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return {};
     // The folder is the user's own already; the mode and the peer check are the second line.
@@ -58,15 +59,7 @@ shell::Fd listenAt(const QByteArray& path) {
 }
 
 bool sendAll(int fd, QByteArrayView bytes) {
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n =
-            ::send(fd, bytes.data() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += n;
-    }
-    return true;
+    return posix::sendAll(fd, bytes.data(), size_t(bytes.size()));
 }
 
 uid_t peerUid(int fd) {

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include "platform/shell/fd.h"
+#include "platform/posix/fd.h"
 #include <sys/types.h>
 
 namespace zarvi::instance::detail {
@@ -13,11 +13,11 @@ namespace zarvi::instance::detail {
 // A socket connected to `path`, whose sends and receives (and the connect itself, while the
 // listener's queue is full) wait at most `timeoutMs`. Empty with errno set when nobody
 // answers: ENOENT or ECONNREFUSED when nobody listens there any more.
-shell::Fd connectTo(const QByteArray& path, int timeoutMs);
+posix::Fd connectTo(const QByteArray& path, int timeoutMs);
 
 // A non-blocking socket listening at `path`, which only its user may connect to. Empty with
 // errno set (EADDRINUSE when something has that name).
-shell::Fd listenAt(const QByteArray& path);
+posix::Fd listenAt(const QByteArray& path);
 
 // Sends all of `bytes` on a blocking socket; false on an error or a timeout.
 bool sendAll(int fd, QByteArrayView bytes);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/posix/fd.h"
+#include "platform/posix/write_all.h"
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,23 +19,7 @@
 namespace zarvi::settings {
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and tells whether close succeeded (it can report a late write error).
-    bool reset() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
+using posix::Fd;
 
 // Exclusive flock on a file beside the settings file, held for the lifetime of the object.
 // When the lock file cannot be created (a read-only folder) the work goes on unlocked: the
@@ -42,7 +28,7 @@ class FileLock {
 public:
     explicit FileLock(const QString& path)
         : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        if (fd_.valid())
+        if (fd_)
             while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
             }
     }
@@ -61,18 +47,7 @@ QString errorText(int error) {
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
+    return posix::writeAll(fd, bytes.constData(), size_t(bytes.size()));
 }
 
 } // namespace
@@ -129,7 +104,7 @@ void SettingsFile::report(Problem kind, const QString& text) {
 void SettingsFile::removeStaleTemporaries(bool locked) const {
     const QByteArray lockName = QFile::encodeName(path_ + QLatin1String(".lock"));
     const Fd lock(locked ? -1 : ::open(lockName.constData(), O_RDWR | O_CLOEXEC));
-    if (!locked && (!lock.valid() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)) return;
+    if (!locked && (!lock || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)) return;
     QStringList targets{path_};
     const QFileInfo info(path_);
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
@@ -161,7 +136,7 @@ bool SettingsFile::load(bool locked) {
     // O_NONBLOCK: a pipe or a device put where the file belongs must not stall the start; it
     // is refused below like any file that cannot be read.
     Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid() && (errno == ENOENT || errno == ENOTDIR)) {
+    if (!fd && (errno == ENOENT || errno == ENOTDIR)) {
         identity_ = Identity{};
         fileDoc_ = IniDocument{};
         rebuildEffective();
@@ -169,8 +144,7 @@ bool SettingsFile::load(bool locked) {
     }
     std::optional<IniDocument> doc;
     struct stat st {};
-    if (fd.valid() && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size <= kMaxFileBytes) {
+    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileBytes) {
         QByteArray bytes;
         bytes.resize(qsizetype(st.st_size));
         qsizetype got = 0;
@@ -321,13 +295,13 @@ bool SettingsFile::writeFile(const QByteArray& bytes) {
     bool created = false;
     {
         Fd fd(::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        created = fd.valid();
+        created = bool(fd);
         struct stat old {};
         if (!created)
             error = errno;
         else if (::stat(name.constData(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777))
             error = errno;
-        else if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.reset())
+        else if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close())
             error = errno;
         else if (::rename(tmpName.constData(), name.constData()) != 0)
             error = errno;
@@ -343,7 +317,7 @@ bool SettingsFile::writeFile(const QByteArray& bytes) {
     // Make the rename itself durable.
     Fd dir(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) ::fsync(dir.get());
+    if (dir) ::fsync(dir.get());
     return true;
 }
 

@@ -5,10 +5,11 @@
 #include <QRandomGenerator>
 #include <cerrno>
 
-#include "platform/shell/fd.h"
+#include "platform/posix/fd.h"
 #include "platform/shell/file_facts.h"
 #include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
+#include "platform/shell/path_parts.h"
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -17,22 +18,13 @@
 namespace zarvi::shell {
 namespace {
 
+using posix::Fd;
+
 // Small enough that Cancel answers at once, large enough that the calls cost nothing.
 constexpr qint64 kChunk = 8 << 20;
 
 QByteArray nativePath(const QString& path) {
     return encodeLocalName(path);
-}
-
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) return ".";
-    if (slash == 0) return "/";
-    return path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path) {
-    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 bool isReplaceable(int err) {

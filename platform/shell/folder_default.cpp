@@ -6,6 +6,7 @@
 
 #include <glib.h>
 
+#include "platform/glib/handles.h"
 #include "platform/shell/xdg_dirs.h"
 #include <gio/gio.h>
 
@@ -14,14 +15,7 @@ namespace {
 
 constexpr const char* kDefaultsGroup = "Default Applications";
 
-struct KeyFileUnref {
-    void operator()(GKeyFile* k) const { g_key_file_unref(k); }
-};
-using KeyFile = std::unique_ptr<GKeyFile, KeyFileUnref>;
-
-struct ObjectUnref {
-    void operator()(gpointer o) const { g_object_unref(o); }
-};
+using KeyFile = glib::GKeyFilePtr;
 
 // The user's mimeapps.list as a key file; an absent file reads as an empty one. Null when the
 // file exists but cannot be read or parsed: such a file is never rewritten.
@@ -78,7 +72,7 @@ QString userFolderDefault() {
 }
 
 QString currentFolderDefault(const QString& excludedId) {
-    std::unique_ptr<GAppInfo, ObjectUnref> def(g_app_info_get_default_for_type(kFolderType, FALSE));
+    glib::GObjectPtr<GAppInfo> def(g_app_info_get_default_for_type(kFolderType, FALSE));
     const QString id = idOf(def.get());
     if (!id.isEmpty() && id != excludedId) return id;
     // GIO may still see an entry of ours that was just removed; the next registered

@@ -9,6 +9,7 @@
 
 #include <glib.h>
 
+#include "platform/glib/handles.h"
 #include "platform/shell/folder_default.h"
 #include "platform/shell/thunar_action.h"
 #include "platform/shell/xdg_dirs.h"
@@ -20,10 +21,7 @@ constexpr const char* kGroup = "Desktop Entry";
 // The folder default this entry pinned, so that removing the entry removes only that pin.
 constexpr const char* kPinnedKey = "X-Zarvi-Pinned-Default";
 
-struct KeyFileUnref {
-    void operator()(GKeyFile* k) const { g_key_file_unref(k); }
-};
-using KeyFile = std::unique_ptr<GKeyFile, KeyFileUnref>;
+using KeyFile = glib::GKeyFilePtr;
 
 QString applicationsFolder() {
     return xdgDataHome() + "/applications";
@@ -41,7 +39,11 @@ QString recordedPin() {
     return pin;
 }
 
-bool writeEntry(const QString& exec, const QString& pin) {
+// `claimFolders`: whether the entry names folders as its type. Where no other application
+// opens folders there is no default to pin, and an entry that claimed them would become what
+// opens every folder; it then claims nothing and the file managers' own folder actions lead
+// to it.
+bool writeEntry(const QString& exec, const QString& pin, bool claimFolders) {
     KeyFile file(g_key_file_new());
     auto set = [&](const char* key, const QString& value) {
         g_key_file_set_string(file.get(), kGroup, key, value.toUtf8().constData());
@@ -49,10 +51,10 @@ bool writeEntry(const QString& exec, const QString& pin) {
     set("Type", "Application");
     set("Name", "Browse with Zarvi");
     set("Comment", "List and play the media files of this folder with Zarvi");
-    set("Icon", "multimedia-player");
+    set("Icon", "zarvi");
     set("Exec", exec);
     set("Terminal", "false");
-    set("MimeType", QString::fromLatin1(kFolderType) + ';');
+    if (claimFolders) set("MimeType", QString::fromLatin1(kFolderType) + ';');
     // Listed in the Open With menus of folders, not among the programs of the desktop menu.
     set("NoDisplay", "true");
     if (!pin.isEmpty()) set(kPinnedKey, pin);
@@ -110,8 +112,10 @@ bool installFolderEntry(const QString& program) {
     // Written again, the entry keeps the pin of its first write while the user's file holds it.
     QString pin = recordedPin();
     bool pinnedNow = false;
+    bool claimFolders = true;
     if (userFolderDefault().isEmpty()) {
         const QString current = currentFolderDefault(QString::fromLatin1(kFolderEntryId));
+        claimFolders = !current.isEmpty();
         if (!current.isEmpty()) {
             const PinResult result = pinFolderDefault(current);
             if (result == PinResult::Failed) return false;
@@ -121,7 +125,7 @@ bool installFolderEntry(const QString& program) {
             }
         }
     }
-    if (!writeEntry(exec, pin)) {
+    if (!writeEntry(exec, pin, claimFolders)) {
         if (pinnedNow) unpinFolderDefault(pin);
         return false;
     }

@@ -3,7 +3,9 @@
 // claims folders, so that file managers list Zarvi in the Open With menu of a folder. It never
 // becomes what opens folders: before the entry is written the current default is pinned in the
 // user's mimeapps.list (when the user has set none), and removing the entry removes that pin.
-// The entry stays until it is removed; nothing expires on its own.
+// Where nothing else opens folders (no file manager, no default to pin), the entry claims no
+// type at all and the file managers' own folder actions (Thunar's) are the way in. The entry
+// stays until it is removed; nothing expires on its own.
 
 #include <QString>
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/glib/handles.h"
 #include "platform/shell/local_name.h"
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -15,18 +16,8 @@
 namespace zarvi::shell {
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
-    }
-};
-template <typename T> using GPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GErrorFree {
-    void operator()(GError* e) const {
-        if (e) g_error_free(e);
-    }
-};
+template <typename T> using GPtr = glib::GObjectPtr<T>;
+using glib::GErrorPtr;
 
 QString mimeTypeOf(const QString& file) {
     return QMimeDatabase().mimeTypeForFile(file).name();
@@ -40,7 +31,7 @@ int launchOn(GAppInfo* info, const QString& file) {
     GList files{gfile.get(), nullptr, nullptr};
     GError* raw = nullptr;
     const bool ok = g_app_info_launch(info, &files, nullptr, &raw);
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     return ok ? kStarted : kCannotStart;
 }
 
@@ -66,7 +57,7 @@ int startProgram(const QStringList& argv) {
     GError* raw = nullptr;
     const bool ok = g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL,
                                   nullptr, nullptr, nullptr, &raw);
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     return ok ? kStarted : kCannotStart;
 }
 
@@ -132,7 +123,7 @@ int launchCommandLine(const QString& commandLine, const QString& file) {
     GError* raw = nullptr;
     GPtr<GAppInfo> info(g_app_info_create_from_commandline(bytes.constData(), nullptr,
                                                            G_APP_INFO_CREATE_NONE, &raw));
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     if (!info) return kCannotStart;
     return launchOn(info.get(), file);
 }
@@ -141,7 +132,7 @@ int openUri(const QString& uri) {
     const QByteArray bytes = uri.toUtf8();
     GError* raw = nullptr;
     const bool ok = g_app_info_launch_default_for_uri(bytes.constData(), nullptr, &raw);
-    std::unique_ptr<GError, GErrorFree> error(raw);
+    GErrorPtr error(raw);
     if (ok) return kStarted;
     return raw && raw->domain == G_IO_ERROR && raw->code == G_IO_ERROR_NOT_SUPPORTED
                ? kNoAssociation

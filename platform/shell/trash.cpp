@@ -7,9 +7,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/shell/fd.h"
+#include "platform/posix/fd.h"
 #include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
+#include "platform/shell/path_parts.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +18,7 @@
 namespace zarvi::shell {
 namespace {
 
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash <= 0) return "/";
-    return path.left(slash);
-}
+using posix::Fd;
 
 // The folder's real path, with links resolved; empty when it does not exist.
 QByteArray realFolder(const QByteArray& folder) {
@@ -34,7 +31,7 @@ QByteArray realFolder(const QByteArray& folder) {
 dev_t deviceOf(QByteArray path) {
     struct stat st {};
     while (::stat(path.constData(), &st) != 0) {
-        if (path == "/" || path.isEmpty()) return 0;
+        if (path == "/" || path == "." || path.isEmpty()) return 0;
         path = folderOf(path);
     }
     return st.st_dev;
@@ -156,7 +153,7 @@ TrashResult moveToTrash(const QString& path) {
     }
     const QByteArray native = encodeLocalName(path);
     const QByteArray folder = realFolder(folderOf(native));
-    const QByteArray name = native.mid(native.lastIndexOf('/') + 1);
+    const QByteArray name = nameOf(native);
     const QByteArray original = (folder == "/" ? QByteArray() : folder) + "/" + name;
 
     // The home trash records absolute paths; a file system's own trash records them from its

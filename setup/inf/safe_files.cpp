@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/write_all.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,36 +28,7 @@ std::string temporaryName(const std::string& name) {
            std::to_string(counter++);
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
-
-Fd& Fd::operator=(Fd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-Fd::~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-int Fd::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
 
 bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -180,9 +152,9 @@ std::optional<FileError> writeReplacing(int folder, const std::string& folderPat
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return fail(errno);
             if (n == 0) break;
-            if (!writeAll(out.get(), buffer, static_cast<size_t>(n))) return fail(errno);
+            if (!posix::writeAll(out.get(), buffer, static_cast<size_t>(n))) return fail(errno);
         }
-    } else if (!writeAll(out.get(), bytes.data(), bytes.size())) {
+    } else if (!posix::writeAll(out.get(), bytes.data(), bytes.size())) {
         return fail(errno);
     }
     const mode_t mask = ::umask(0);

@@ -8,22 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/fd.h"
+
 namespace zarvi::inf {
 
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(other.release()) {}
-    Fd& operator=(Fd&& other) noexcept;
-    ~Fd();
-    int get() const { return fd_; }
-    int release();
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
+using posix::Fd;
 
 // What went wrong, for the error box: the file concerned and the reason in words.
 struct FileError {

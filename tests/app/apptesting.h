@@ -115,6 +115,13 @@ inline Named named(const QObject& window) {
 }
 
 // Lists `folder` as the folder box or a hand-over would, without playing.
+// Shows the window and runs its start-up as the program's entry does: the extensions built and
+// the start-up action done.
+inline void startWindow(Form1& w) {
+    w.show();
+    w.Inizializzazione();
+}
+
 inline void listFolder(Form1& w, const QString& folder) {
     w.context()->setCurrentFolder(folder);
     w.Lista();

@@ -101,8 +101,7 @@ void TestKeyboard::cleanup() {
 
 void TestKeyboard::start(const QString& path) {
     w_ = std::make_unique<Form1>(path);
-    w_->show();
-    w_->Inizializzazione();
+    startWindow(*w_);
     QVERIFY(QTest::qWaitForWindowActive(w_.get()));
 }
 

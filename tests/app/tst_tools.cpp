@@ -48,15 +48,10 @@ class TstTools : public QObject {
 
     QMenu* menu(Form1& w, const char* name) { return w.findChild<QMenu*>(name); }
     QAction* action(Form1& w, const char* name) { return w.findChild<QAction*>(name); }
-    // Shows the window as a start does, with the extensions built and nothing opened.
-    static void start(Form1& w) {
-        w.show();
-        w.Inizializzazione();
-    }
     // Lists the folder, whose file's name holds double quotes and a letter beyond ASCII; what
     // the tools do with the file is what these tests look at.
     void open(Form1& w, Messages& messages) {
-        start(w);
+        zarvi::testing::startWindow(w);
         w.NewFileOrFolder(folder_);
         QCOMPARE(w.context()->CurrentFile(), media_);
         messages.texts.clear();
@@ -109,7 +104,7 @@ private Q_SLOTS:
 void TstTools::sendToBuildsBothGroupsOnceAFolderIsListed() {
     Messages messages;
     Form1 w{QString()};
-    start(w);
+    zarvi::testing::startWindow(w);
     QMenu* sendTo = menu(w, "mnuS");
     // Nothing listed: nothing is built, only the folder item shows.
     Q_EMIT sendTo->aboutToShow();
@@ -155,7 +150,7 @@ void TstTools::sendToPassesTheFileAsOneArgumentAndReportsFailures() {
 void TstTools::openWithCaptionFollowsTheCurrentFile() {
     Messages messages;
     Form1 w{QString()};
-    start(w);
+    zarvi::testing::startWindow(w);
     QAction* shellOpen = action(w, "mnuShellOpen");
     Q_EMIT menu(w, "mnuTools")->aboutToShow();
     QCOMPARE(shellOpen->text(), QString("&Open with"));

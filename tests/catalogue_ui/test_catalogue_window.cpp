@@ -76,8 +76,7 @@ private Q_SLOTS:
         messages.clear();
         zarvi::setMessageSink([this](QMessageBox::Icon, const QString& t) { messages << t; });
         w = std::make_unique<Form1>(QString());
-        w->show();
-        w->Inizializzazione();
+        startWindow(*w);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
     void cleanup() {

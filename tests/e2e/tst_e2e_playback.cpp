@@ -64,8 +64,7 @@ class TstE2ePlayback : public QObject {
     std::unique_ptr<Form1> start(const QString& path) {
         messages_.clear();
         auto w = std::make_unique<Form1>(path);
-        w->show();
-        w->Inizializzazione();
+        startWindow(*w);
         return w;
     }
 

@@ -50,8 +50,7 @@ private Q_SLOTS:
         settings::write("Options", "Other", "1");
         settings::write("Options", "OtherTypes", "flac opus m4a");
         Form1 w{QString()};
-        w.show();
-        w.Inizializzazione();
+        zarvi::testing::startWindow(w);
         w.NewFileOrFolder(path("tagged"));
         const QStringList block{"Tags:",
                                 "Title:\t\tBlue in Green",
@@ -102,8 +101,7 @@ private Q_SLOTS:
         QTemporaryDir plain;
         QVERIFY(zarvi::testing::writeSilentWave(QFile::encodeName(plain.filePath("a.wav"))));
         Form1 w{QString()};
-        w.show();
-        w.Inizializzazione();
+        zarvi::testing::startWindow(w);
         w.NewFileOrFolder(plain.path());
         w.commands().trigger("details");
         QVERIFY(!detailsText_.isEmpty());

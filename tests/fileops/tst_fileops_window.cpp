@@ -135,8 +135,7 @@ private Q_SLOTS:
         };
         fileops::setPrompts(p);
         w = std::make_unique<Window>();
-        w->show();
-        w->Inizializzazione();
+        zarvi::testing::startWindow(*w);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 

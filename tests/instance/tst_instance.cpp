@@ -486,7 +486,7 @@ void TstInstance::socketFolderModes() {
 // programs that read it there; the copy stays until the first instance takes the message.
 void TstInstance::handOverLeavesThePathInTheStore() {
     // A first instance that never takes its messages.
-    const zarvi::shell::Fd first = inst::detail::listenAt(QFile::encodeName(inst::socketPath()));
+    const zarvi::posix::Fd first = inst::detail::listenAt(QFile::encodeName(inst::socketPath()));
     QVERIFY(first);
     const QString path = QStringLiteral("/music/Stored here");
     Start second(path);

@@ -34,6 +34,14 @@ inline int cmd(const QString& command, QObject* window = nullptr) {
     return send(command, nullptr, 0, window);
 }
 
+// Between test functions: every device closed and both outputs back to the silent sinks the
+// test run starts with, whatever a test set.
+inline void resetEngine() {
+    closeAll();
+    qputenv("ZARVI_AUDIO_SINK", "fakesink sync=true");
+    qputenv("ZARVI_VIDEO_SINK", "fakesink sync=true");
+}
+
 inline QString captureSink(const QString& path) {
     return "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
            "wavenc ! filesink location=\"" +

@@ -43,9 +43,7 @@ void DevicesTest::initTestCase() {
 }
 
 void DevicesTest::cleanup() {
-    closeAll();
-    qputenv("ZARVI_AUDIO_SINK", "fakesink sync=true");
-    qputenv("ZARVI_VIDEO_SINK", "fakesink sync=true");
+    resetEngine();
 }
 
 void DevicesTest::facts_data() {

@@ -52,8 +52,7 @@ void HardeningTest::initTestCase() {
 }
 
 void HardeningTest::cleanup() {
-    closeAll();
-    qputenv("ZARVI_AUDIO_SINK", "fakesink sync=true");
+    resetEngine();
 }
 
 void HardeningTest::damagedMidiRefused_data() {

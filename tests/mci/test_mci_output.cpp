@@ -41,9 +41,7 @@ void OutputTest::initTestCase() {
 }
 
 void OutputTest::cleanup() {
-    closeAll();
-    qputenv("ZARVI_AUDIO_SINK", "fakesink sync=true");
-    qputenv("ZARVI_VIDEO_SINK", "fakesink sync=true");
+    resetEngine();
 }
 
 void OutputTest::soundReachesTheSink_data() {

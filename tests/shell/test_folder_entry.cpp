@@ -69,6 +69,7 @@ private Q_SLOTS:
     void execStartsTheProgramWithTheFolder();
     void registeredButNeverTheDefault();
     void userDefaultAndOtherContentKept();
+    void nothingToPinClaimsNoFolders();
     void failedWriteLeavesNothingBehind();
     void thunarActionInsertedAndCutOut();
     void thunarActionStartsFromTheSystemList();
@@ -84,6 +85,9 @@ void TestFolderEntry::initTestCase() {
     QVERIFY(home_.isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath("data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath("config")));
+    // No system folders: the machine's own file managers take no part.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(home_.filePath("system")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(home_.filePath("system-config")));
 }
 
 void TestFolderEntry::init() {
@@ -137,6 +141,7 @@ void TestFolderEntry::execStartsTheProgramWithTheFolder() {
 void TestFolderEntry::registeredButNeverTheDefault() {
     QCOMPARE(gioMime().first, QString(kFileManager));
     QVERIFY(installFolderEntry(program_));
+    QVERIFY(readFile(folderEntryPath()).contains("\nIcon=zarvi\n"));
     auto [def, registered] = gioMime();
     QCOMPARE(def, QString(kFileManager));
     QVERIFY2(registered.contains(kFolderEntryId), qPrintable(registered.join(' ')));
@@ -153,6 +158,26 @@ void TestFolderEntry::registeredButNeverTheDefault() {
     QCOMPARE(def, QString(kFileManager));
     QVERIFY(!registered.contains(kFolderEntryId));
     QVERIFY(removeFolderEntry()); // nothing to remove is no failure
+}
+
+// A desktop without a file manager: no default to pin, so the entry claims no type and opening
+// a folder never starts Zarvi. It keeps out of the menus and shows Zarvi's icon.
+void TestFolderEntry::nothingToPinClaimsNoFolders() {
+    QFile::remove(xdgDataHome() + "/applications/" + kFileManager);
+    refreshCache();
+    QCOMPARE(gioMime().first, QString());
+    QVERIFY(installFolderEntry(program_));
+    QVERIFY(folderEntryInstalled());
+    const QByteArray entry = readFile(folderEntryPath());
+    QVERIFY2(!entry.contains("MimeType"), entry.constData());
+    QVERIFY(entry.contains("\nNoDisplay=true\n"));
+    QVERIFY(entry.contains("\nIcon=zarvi\n"));
+    auto [def, registered] = gioMime();
+    QCOMPARE(def, QString());
+    QVERIFY(!registered.contains(kFolderEntryId));
+    QCOMPARE(userFolderDefault(), QString());
+    QVERIFY(removeFolderEntry());
+    QVERIFY(!folderEntryInstalled());
 }
 
 void TestFolderEntry::userDefaultAndOtherContentKept() {

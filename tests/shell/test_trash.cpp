@@ -1,6 +1,7 @@
 // The freedesktop trash: where a file goes, what its .trashinfo says, and putting it back.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,6 +102,18 @@ void TestTrash::homeTrashEntryAndRestore() {
     QCOMPARE(readFile(trash + "/files/c.wav"), QByteArray("stray"));
     QVERIFY(!QFile::exists(trash + "/info/c.wav.trashinfo"));
     QCOMPARE(readFile(third.entry.trashPath), QByteArray("third"));
+
+    // A bare name is a file of the current folder, and the entry records its full path.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(music.path()));
+    QVERIFY(writeFile(music.filePath("d.wav"), "fourth"));
+    const TrashResult bare = moveToTrash("d.wav");
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY2(bare.result.ok(), qPrintable(bare.result.text));
+    const QString real = QFileInfo(music.path()).canonicalFilePath() + "/d.wav";
+    QCOMPARE(bare.entry.original, real);
+    QCOMPARE(infoPathLine(bare.entry.infoPath),
+             QString::fromLatin1(trashInfoPath(QFile::encodeName(real))));
     qunsetenv("XDG_DATA_HOME");
 }
 

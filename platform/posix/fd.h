@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace zarvi::shell {
+namespace zarvi::posix {
 
 class Fd {
 public:
@@ -29,9 +29,15 @@ public:
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;
     }
+    // Closes now and tells whether close succeeded: on some file systems it reports a write
+    // error that came late. True when nothing was open.
+    bool close() {
+        const int fd = release();
+        return fd < 0 || ::close(fd) == 0;
+    }
 
 private:
     int fd_ = -1;
 };
 
-} // namespace zarvi::shell
+} // namespace zarvi::posix
