@@ -29,6 +29,7 @@ Form1::Form1(const QString& commandLine, QWidget* parent)
     connectCatalogue();
     connectPlayback();
     connectTags();
+    connectResume();
     installFeatures();
     // Every menu item and button whose feature registered no handler stays off.
     commands_->seal();

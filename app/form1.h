@@ -138,11 +138,23 @@ private:
     void connectPlayback();  // form1_hooks.cpp
     void connectPosition();  // form1_position.cpp
     void connectTags();      // form1_tags.cpp
+    void connectResume();    // form1_resume.cpp
     void installFeatures();  // form1.cpp: the features of app/features.h
 
     // ---- start-up ----
     void Form_Load();
     void waitUntilExposed(); // until the window manager has framed the shown window
+
+    // ---- resume where I left off (form1_resume.cpp) ----
+    struct ResumePoint {
+        QString file; // empty: no current file
+        qint64 ms = 0;
+    };
+    ResumePoint resumePoint() const; // the current file and its place, read from the device
+    static void writeResumePoint(settings::SectionEditor& options, const ResumePoint& point);
+    void storeResumePoint();       // when resuming is the start-up choice
+    bool resumeAtShutdown() const; // whether the shutdown stores the resume point
+    void resumeLastSession();      // the start-up choice "3"
     void Apri();
 
     // ---- keys, buttons ----
@@ -255,7 +267,9 @@ private:
     FrmImage* frmImage = nullptr;
     FileListModel* fileListModel = nullptr;
     tags::TagWorker* tagWorker_ = nullptr;
-    QString fileBoxFactsTip_; // the file box's tool tip before the tags
+    QTimer* resumeTimer_ = nullptr; // stores the resume point while a file plays
+    bool holdAutoPlay_ = false;     // the file being opened waits for its resume point
+    QString fileBoxFactsTip_;       // the file box's tool tip before the tags
 
     QString commandLine_;
     bool unloaded_ = false;

@@ -57,7 +57,7 @@ void Form1::MCIopen() {
 
     SliderTime->setValue(0);
     sound::purge();
-    if (isPressed(QStringLiteral("autoplay"))) MCIplay();
+    if (isPressed(QStringLiteral("autoplay")) && !holdAutoPlay_) MCIplay();
 
     playback::DeviceReplies r;
     r.rate = ask(QStringLiteral("status dede samplespersec"));

@@ -116,6 +116,8 @@ void Form1::Inizializzazione() {
                 Suona();
             } else if (startup == "2") {
                 mnuNew_Click();
+            } else if (startup == "3") {
+                resumeLastSession();
             }
         }
         if (settings::readBool("Options", "AlwaysOnTop", false)) mnuAlwaysOnTop_Click();
@@ -196,6 +198,9 @@ void Form1::mnuExit_Click() {
 
 void Form1::Form_Unload() {
     if (unloaded_) return;
+    // The place in the current file, read before its device closes.
+    const bool storeResume = resumeAtShutdown();
+    const ResumePoint resume = storeResume ? resumePoint() : ResumePoint{};
     unloaded_ = true;
     // 1. Nothing was subclassed. 2. Close every device the program may have opened.
     for (const char* cmd : {"close dede", "close waveaudio", "close avivideo", "close MPEGVideo"})
@@ -204,7 +209,7 @@ void Form1::Form_Unload() {
     sound::purge();
     // The keys below reach the file in one write: one at a time, each would rewrite the whole
     // file, which a large settings file makes slow.
-    settings::update("Options", [this](settings::SectionEditor& options) {
+    settings::update("Options", [this, storeResume, &resume](settings::SectionEditor& options) {
         // 4. Geometry only in the normal state.
         if (!isMinimized() && !isMaximized() && !isFullScreen()) {
             options.write("X", QString::number(pixelsToTwipsX(x())));
@@ -219,6 +224,7 @@ void Form1::Form_Unload() {
         options.write("AlwaysOnTop", mnuAlwaysOnTop->isChecked() ? "1" : "0");
         // 7.
         storeBandLayout(options);
+        if (storeResume) writeResumePoint(options, resume);
     });
     // 8. The other windows are children of this one and go with it.
 }

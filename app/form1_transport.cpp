@@ -94,10 +94,9 @@ void Form1::MCIstop() {
     // A stop also cancels the move on that the end of the last play scheduled.
     cancelPendingAdvance();
     context_->setTransport(Transport::Stopped);
-    if (smartLoopNow()) {
-        sound::purge();
-        return;
-    }
+    // Both outputs stop, whatever the play modes say now: they may have changed since the
+    // play started, and the rule would then pick the one that is not playing.
+    sound::purge();
     mci::send(QStringLiteral("seek dede to start"));
     Timer1->stop();
     SliderTime->setValue(0);

@@ -37,7 +37,7 @@ void FrmOptions::Form_Load(bool alwaysOnTop) {
     setWindowTitle(QString::fromLatin1(settings::kApplication) + " - Preferences");
     setWindowFlag(Qt::WindowStaysOnTopHint, alwaysOnTop);
     Startup->clear();
-    Startup->addItems({"Nothing", "Browse last folder", "Open files"});
+    Startup->addItems({"Nothing", "Browse last folder", "Open files", "Resume where I left off"});
     loadControls(this, kSection);
     // The timer reads the delay as a whole number and falls back to 3000 when it is not one:
     // a stored value it would not use shows as the design value.

@@ -151,7 +151,14 @@ int discoverOnce(const std::string& uri, MediaFacts& facts) {
         error = nullptr;
         info.reset(gst_discoverer_discover_uri(discoverer.get(), uri.c_str(), &error));
         errorOwner.reset(error);
-        if (!info || gst_discoverer_info_get_result(info.get()) != GST_DISCOVERER_TIMEOUT) break;
+        if (!info) break;
+        // A parser that estimates the length from its first frames (MPEG video, for one)
+        // may not have one yet when a starved pipeline prerolls: that counts as a time-out.
+        const GstDiscovererResult result = gst_discoverer_info_get_result(info.get());
+        const GstClockTime length = gst_discoverer_info_get_duration(info.get());
+        const bool lengthMissing =
+            result == GST_DISCOVERER_OK && (length == 0 || !GST_CLOCK_TIME_IS_VALID(length));
+        if (result != GST_DISCOVERER_TIMEOUT && !lengthMissing) break;
     }
     if (!info || gst_discoverer_info_get_result(info.get()) != GST_DISCOVERER_OK)
         return err::kInvalidFile;

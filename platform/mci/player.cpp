@@ -274,12 +274,13 @@ void Player::applyPendingSeek() {
         const bool stopInside = entryStop < setup_.entries[current_].durationMs;
         const std::int64_t from = pendingSeekMs_;
         // A flushing seek takes the streaming thread's lock: bounded like a state change.
+        // No stop is "set to none", not "the end plus 0": the parsers of GStreamer's base
+        // class (MPEG audio, FLAC...) refuse a stop relative to the end.
+        const GstClockTime stop = stopInside ? entryStop * GST_MSECOND : GST_CLOCK_TIME_NONE;
         const bool inTime = !wedged_ && runBounded(pipeline_.get(), [=](GstElement* p) {
             gst_element_seek(p, 1.0, GST_FORMAT_TIME,
                              GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                             GST_SEEK_TYPE_SET, from * GST_MSECOND,
-                             stopInside ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_END,
-                             stopInside ? entryStop * GST_MSECOND : 0);
+                             GST_SEEK_TYPE_SET, from * GST_MSECOND, GST_SEEK_TYPE_SET, stop);
         });
         pendingSeekMs_ = -1;
         if (!inTime) {

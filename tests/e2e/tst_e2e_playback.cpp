@@ -191,6 +191,36 @@ private Q_SLOTS:
         QVERIFY2(ms440 >= 1500, qPrintable(describe(runs)));
     }
 
+    // Stop silences what actually plays, the device or the sound loop, even when the play
+    // modes changed since it started and would now pick the other one.
+    void stopSilencesWhatPlays_data() {
+        QTest::addColumn<bool>("soundLoop");
+        QTest::newRow("loop mode switched on while the device plays") << false;
+        QTest::newRow("smart looping unchecked while the sound loop plays") << true;
+    }
+    void stopSilencesWhatPlays() {
+        QFETCH(bool, soundLoop);
+        resetSettings();
+        settings::write("Options", "Loop", soundLoop ? "1" : "0");
+        settings::write("Options", "Auto", "0");
+        settings::write("Options", "SmartLoop", "1");
+        Capture capture(dir_.filePath(QStringLiteral("stop%1.raw").arg(soundLoop)));
+        auto w = start(dir_.filePath("two"));
+        QCOMPARE(pressed(*w, "loop"), soundLoop);
+        if (soundLoop)
+            settings::write("Options", "SmartLoop", "0");
+        else
+            w->LoopMode();
+        // past the 600 ms file: it started again
+        QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() >= 900, 10000);
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QCOMPARE(w->context()->transport(), BrowsingContext::Transport::Stopped);
+        const int stopped = capture.heardMs();
+        QTest::qWait(1000);
+        QVERIFY2(capture.heardMs() - stopped < 150,
+                 qPrintable(QString::number(capture.heardMs() - stopped)));
+    }
+
     void transportActsOnWhatIsHeard() {
         resetSettings();
         settings::write("Options", "Auto", "0");

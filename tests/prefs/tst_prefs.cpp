@@ -174,8 +174,9 @@ void TestPrefs::firstOpeningShowsDesignValuesAndOkStoresThem() {
     QCOMPARE(tabs->tabText(1), QString("File types"));
     QCOMPARE(tabs->tabToolTip(1), QString("Select the file types you want Zarvi to search for."));
     auto* startup = o.control<QComboBox>("Startup");
-    QCOMPARE(startup->count(), 3);
+    QCOMPARE(startup->count(), 4);
     QCOMPARE(startup->itemText(2), QString("Open files"));
+    QCOMPARE(startup->itemText(3), QString("Resume where I left off"));
     QCOMPARE(o.check("FullPath")->text(), QString("Show full File &path "));
     for (const auto& [name, value] : kDesign) {
         QWidget* control = o.control<QWidget>(qPrintable(name));
