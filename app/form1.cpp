@@ -93,6 +93,7 @@ void Form1::openHandOvers() {
     // would replace CurrentFolder under the procedure that is filling it. Each one waits at
     // the head of the queue, so they open in the order they came.
     while (initialised_ && !unloaded_ && !pendingHandOvers_.isEmpty()) {
+        cancelListing(); // a new folder ends the listing under way
         if (deferWhileYielding([this] { openHandOvers(); })) return;
         NewFileOrFolder(pendingHandOvers_.takeFirst());
     }

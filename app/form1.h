@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
 #include <optional>
 
 #include "app/browsingcontext.h"
@@ -80,6 +81,8 @@ public:
     // ---- listing and moving through the list ----
     void GetExtensions();
     void Lista();
+    // Ends a listing under way at once; it then lists nothing. No-op when none runs.
+    void cancelListing();
     void Aggiorna();
     void NextFile();
     void PreviousFile();
@@ -210,6 +213,8 @@ private:
     // listing or a play from outside input wait (see deferWhileYielding).
     void yieldToEvents(bool withInput);
     void cancelPendingAdvance() { ++advanceTicket_; }
+    // One round of events while a listing reads folders (see ListingInput).
+    void yieldDuringListing();
 
     // ---- browsing state, read through the context ----
     const QString& CurrentFolder() const { return context_->CurrentFolder(); }
@@ -280,7 +285,8 @@ private:
     bool initialised_ = false;
     bool focusWaitsForList_ = false; // start-up put the focus on the folder box for lack of a list
     int yielding_ = 0;               // depth of yieldToEvents
-    quint64 advanceTicket_ = 0;      // a deferred move on runs only while this is unchanged
+    std::atomic<bool>* listingCancel_ = nullptr; // the listing under way, if any
+    quint64 advanceTicket_ = 0; // a deferred move on runs only while this is unchanged
     void openHandOvers();
     QStringList pendingHandOvers_; // hand-overs not opened yet, oldest first
     QHash<QString, QAction*> toolbar1Buttons_;

@@ -11,6 +11,8 @@
 #include "app/drivepictures.h"
 #include "app/form1.h"
 #include "app/imagebutton.h"
+#include "app/listinginput.h"
+#include "app/session_end.h"
 #include "catalogue/filelistmodel.h"
 #include "catalogue/folderpath.h"
 #include "catalogue/folderscan.h"
@@ -62,10 +64,25 @@ private:
 
 } // namespace
 
+void Form1::cancelListing() {
+    if (listingCancel_) listingCancel_->store(true);
+}
+
+void Form1::yieldDuringListing() {
+    ++yielding_;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --yielding_;
+    if (sessionEnding()) cancelListing();
+}
+
 void Form1::Lista() {
     Timer1->stop();
     cancelPendingAdvance(); // the end of a play in the old list moves nothing in the new one
     if (CurrentFolder().isEmpty()) return;
+    // A path opened while this listing runs (NewFileOrFolder, a hand-over) cancels it; a
+    // listing inside this one never starts, as NewFileOrFolder defers itself meanwhile.
+    catalogue::ScanCancel cancel{false};
+    catalogue::ScanCancel* const outer = std::exchange(listingCancel_, &cancel);
     lblFormat->setText(QStringLiteral("searching..."));
     // The box and the title show the folder as it was typed or chosen, so typing on after a
     // "/" that listed a folder keeps that "/"; from here on "/" stays the root and any other
@@ -96,14 +113,28 @@ void Form1::Lista() {
     const bool recursive = isPressed(QStringLiteral("subdir"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList found;
-    if (recursive) {
+    catalogue::ScanStats stats;
+    bool closeAsked = false;
+    if (!cancel.load()) {
+        // Folders are read on helper threads; meanwhile the window draws and takes the input
+        // that ends the listing (Esc, a close, a new folder), so a slow share never freezes it.
+        ListingInput input(this, cmbFolder, [this] { cancelListing(); });
         ScanCounter counter(lblNum, CoolBar1);
-        found = catalogue::scanFolder(CurrentFolder(), ExtensionList(), true, std::ref(counter));
-        counter.finish(found.size());
-    } else {
-        found = catalogue::scanFolder(CurrentFolder(), ExtensionList(), false);
+        auto progress = [&](qsizetype count) {
+            if (recursive) counter(count);
+            if (!cancel.load()) yieldDuringListing();
+        };
+        found = catalogue::scanFolder(CurrentFolder(), ExtensionList(), recursive, progress, &stats,
+                                      &cancel);
+        closeAsked = input.closeAsked();
+        if (recursive && !stats.cancelled) counter.finish(found.size());
     }
+    listingCancel_ = outer;
     QApplication::restoreOverrideCursor();
+    // A cancelled listing lists nothing: what it found would play as if the folder were done.
+    const bool cancelled = cancel.load() && (stats.cancelled || found.isEmpty());
+    if (cancelled) found.clear();
+    if (closeAsked) QTimer::singleShot(0, this, [this] { close(); });
     if (!found.isEmpty()) context_->setFileList(std::move(found));
 
     context_->setCurrentIndex(0);
@@ -129,7 +160,8 @@ void Form1::Lista() {
         ImgNext->setToolTip(QStringLiteral("Next - End of list (Shift+Click)"));
         ImgPrevious->setToolTip(QStringLiteral("Previous - Start of list (Shift+Click)"));
         ResetAll();
-        lblFormat->setText(QStringLiteral("no files"));
+        lblFormat->setText(cancelled ? QStringLiteral("listing cancelled")
+                                     : QStringLiteral("no files"));
     }
     layoutPanels(); // the counter's width follows the number of files
     Abilita(!listIsEmpty());

@@ -133,7 +133,8 @@ void Form1::Inizializzazione() {
 void Form1::NewFileOrFolder(const QString& Comando) {
     if (Comando.isEmpty()) return;
     // A path that arrives while a procedure yields, or under a message box or dialog, is
-    // opened once that is over, never inside it.
+    // opened once that is over, never inside it; a listing under way ends at once for it.
+    cancelListing();
     if (deferWhileYielding([this, Comando] { NewFileOrFolder(Comando); })) return;
     if (!shell::localPathFromText(Comando)) {
         QString shown = Comando;

@@ -43,6 +43,9 @@ inline std::string childPrefix(const std::string& folder) {
     return folder == "/" ? folder : folder + '/';
 }
 
+// True when `path` is on a network file system or a FUSE one (GVfs's mounts among them).
+bool onRemoteFileSystem(const std::string& path);
+
 // The bytes of a folder path for the system calls, without trailing slashes.
 std::string localPath(const QString& folder);
 

@@ -17,19 +17,23 @@ namespace zarvi::catalogue {
 namespace {
 
 // Directory reads of different folders proceed in parallel in the kernel; past a few threads
-// the gain is gone and a slow disk only gets more seeks.
-int helperThreads() {
+// the gain is gone and a slow disk only gets more seeks. On a network file system a read is a
+// round trip that costs no processor: many in flight hide the latency.
+int helperThreads(const std::string& root) {
+    constexpr unsigned kReadsInFlightRemote = 32;
+    if (onRemoteFileSystem(root)) return int(kReadsInFlightRemote);
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 } // namespace
 
 QStringList scanFolder(const QString& folder, const QStringList& extensions, bool recursive,
-                       const ScanProgress& progress, ScanStats* stats) {
+                       const ScanProgress& progress, ScanStats* stats, const ScanCancel* cancel) {
     const ExtensionMatcher matcher(extensions);
     if (matcher.empty()) return {};
-    return walkTree(localPath(folder), matcher, recursive, recursive ? helperThreads() : 0,
-                    progress, stats);
+    const std::string root = localPath(folder);
+    const int threads = recursive ? helperThreads(root) : cancel ? 1 : 0;
+    return walkTree(root, matcher, recursive, threads, progress, stats, cancel);
 }
 
 bool holdsMatch(const QString& folder, const QStringList& extensions) {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -54,6 +55,7 @@ struct Folder {
     std::vector<File> files;
     std::vector<Child> children;
     bool childrenFoldAlike = false;
+    bool read = false; // its lists are complete and its children are in the tree
 };
 
 class TreeWalk {
@@ -61,16 +63,30 @@ public:
     TreeWalk(const ExtensionMatcher& matcher, bool recursive)
         : matcher_(matcher), recursive_(recursive) {}
 
-    QStringList run(const std::string& root, int threads, const ScanProgress& progress) {
-        folders_.emplace_back();
-        folders_.back().path = root;
-        queue_.push_back(0);
-        std::vector<std::thread> workers;
+    // Helper threads hold the walk with them: a cancelled walk returns at once, and a read
+    // still blocked in the kernel (a slow share) ends on its own later.
+    static void startHelpers(const std::shared_ptr<TreeWalk>& walk, int threads) {
         for (int i = 0; i < threads; ++i)
-            workers.emplace_back([this] { work(); });
+            std::thread([walk] { walk->work(); }).detach();
+    }
+
+    QStringList run(const std::string& root, int threads, const ScanProgress& progress,
+                    const ScanCancel* cancel) {
+        {
+            std::lock_guard lock(mutex_); // the helpers may be looking at the queue already
+            cancel_ = cancel;
+            folders_.emplace_back();
+            folders_.back().path = root;
+            queue_.push_back(0);
+        }
+        wake_.notify_all();
         for (;;) {
             if (threads == 0) work();
-            waitForPhase(progress);
+            if (!waitForPhase(progress, cancel)) {
+                stop();
+                cancelled = true;
+                break;
+            }
             // The real tree is done: a linked folder only adds what was not seen yet. One link
             // at a time, in path order, so which path shows a shared target does not depend on
             // timing.
@@ -82,13 +98,7 @@ public:
             links_.erase(links_.begin());
             wake_.notify_all();
         }
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& worker : workers)
-            worker.join();
+        stop();
         if (progress) progress(qsizetype(found_.load()));
 
         QStringList paths;
@@ -101,18 +111,33 @@ public:
     }
 
     std::atomic<qsizetype> folders{0}, unreadable{0};
+    bool cancelled = false;
 
 private:
-    void waitForPhase(const ScanProgress& progress) {
+    // False when the walk was cancelled before this phase was over; a cancel that comes after
+    // the last folder was read changes nothing.
+    bool waitForPhase(const ScanProgress& progress, const ScanCancel* cancel) {
         std::unique_lock lock(mutex_);
         while (!(queue_.empty() && active_ == 0)) {
-            idle_.wait_for(lock, std::chrono::milliseconds(20));
+            if (cancel && cancel->load()) return false;
+            idle_.wait_for(lock, std::chrono::milliseconds(10));
             if (progress) {
                 lock.unlock();
                 progress(qsizetype(found_.load()));
                 lock.lock();
             }
         }
+        return true;
+    }
+
+    // From here on no folder is taken or added: what merge reads stays as it is.
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            cancel_ = nullptr; // the caller's, gone once the walk returns
+        }
+        wake_.notify_all();
     }
 
     // Takes folders from the queue until it is empty (or, for helper threads, until the walk
@@ -121,8 +146,9 @@ private:
         const bool helper = std::this_thread::get_id() != caller_;
         std::unique_lock lock(mutex_);
         for (;;) {
+            if (stopping_ || (cancel_ && cancel_->load())) return;
             if (queue_.empty()) {
-                if (!helper || stopping_) return;
+                if (!helper) return;
                 wake_.wait(lock);
                 continue;
             }
@@ -134,6 +160,9 @@ private:
             lock.unlock();
             read(path, folder);
             lock.lock();
+            --active_;
+            if (stopping_) return; // cancelled: this folder stays out of the result
+            folder.read = true;
             for (Folder::Child& child : folder.children) {
                 child.node = folders_.size();
                 folders_.emplace_back();
@@ -144,7 +173,6 @@ private:
                 else
                     queue_.push_back(child.node);
             }
-            --active_;
             if (!queue_.empty())
                 wake_.notify_all();
             else if (active_ == 0)
@@ -207,6 +235,7 @@ private:
     // fold alike, as their files would interleave.
     bool merge(size_t node, QStringList& paths) {
         Folder& folder = folders_[node];
+        if (!folder.read) return true; // not reached before a cancel
         if (folder.childrenFoldAlike) return false;
         auto file = folder.files.begin();
         for (const Folder::Child& child : folder.children) {
@@ -224,8 +253,9 @@ private:
             std::string key, raw;
         };
         std::vector<Whole> all;
+        const std::vector<Folder::File> none;
         for (const Folder& folder : folders_)
-            for (const Folder::File& file : folder.files) {
+            for (const Folder::File& file : folder.read ? folder.files : none) {
                 Whole whole{std::string(), childPrefix(folder.path) + file.raw};
                 foldName(whole.raw, whole.key);
                 all.push_back(std::move(whole));
@@ -237,16 +267,17 @@ private:
             paths.append(shell::decodeLocalName(whole.raw));
     }
 
-    const ExtensionMatcher& matcher_;
+    const ExtensionMatcher matcher_;
     const bool recursive_;
     const std::thread::id caller_ = std::this_thread::get_id();
 
-    std::mutex mutex_; // guards folders_ (growth and the children lists), queue_, links_
+    std::mutex mutex_; // guards folders_ (growth and the children lists), queue_, links_, cancel_
     std::condition_variable wake_, idle_;
     std::deque<Folder> folders_;
     std::vector<size_t> queue_, links_;
     int active_ = 0;
     bool stopping_ = false;
+    const ScanCancel* cancel_ = nullptr;
     std::atomic<qsizetype> found_{0};
 
     std::mutex seenMutex_;
@@ -256,10 +287,12 @@ private:
 } // namespace
 
 QStringList walkTree(const std::string& root, const ExtensionMatcher& matcher, bool recursive,
-                     int threads, const ScanProgress& progress, ScanStats* stats) {
-    TreeWalk walk(matcher, recursive);
-    QStringList paths = walk.run(root, threads, progress);
-    if (stats) *stats = ScanStats{walk.folders.load(), walk.unreadable.load()};
+                     int threads, const ScanProgress& progress, ScanStats* stats,
+                     const ScanCancel* cancel) {
+    const auto walk = std::make_shared<TreeWalk>(matcher, recursive);
+    TreeWalk::startHelpers(walk, threads);
+    QStringList paths = walk->run(root, threads, progress, cancel);
+    if (stats) *stats = ScanStats{walk->folders.load(), walk->unreadable.load(), walk->cancelled};
     return paths;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The recursive listing behind scanFolder: folders are read by a few threads at once (the
-// caller waits and reports progress), each folder's finds are sorted where they were read,
-// and the sorted lists are merged along the tree at the end.
+// The listing behind scanFolder: folders are read by helper threads at once (the caller
+// waits, reports progress and looks for a cancel), each folder's finds are sorted where they
+// were read, and the sorted lists are merged along the tree at the end.
 
 #include <QStringList>
 
@@ -12,8 +12,9 @@ namespace zarvi::catalogue {
 class ExtensionMatcher;
 
 // Lists `root` (bytes, no trailing slash) and, when `recursive`, every folder below it.
-// `threads` 0 reads on the calling thread alone.
+// `threads` 0 reads on the calling thread alone (and a cancel is seen only between phases).
 QStringList walkTree(const std::string& root, const ExtensionMatcher& matcher, bool recursive,
-                     int threads, const ScanProgress& progress, ScanStats* stats);
+                     int threads, const ScanProgress& progress, ScanStats* stats,
+                     const ScanCancel* cancel = nullptr);
 
 } // namespace zarvi::catalogue

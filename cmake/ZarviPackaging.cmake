@@ -78,7 +78,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-wayland, libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \
 gstreamer1.0-plugins-bad, gstreamer1.0-plugins-ugly, gstreamer1.0-libav, \
 timgm6mb-soundfont | fluid-soundfont-gm")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, gvfs-backends, gvfs-fuse")
 
 # The release archive and the folder inside it share one name (CPACK_ variables reach cpack).
 set(CPACK_ZARVI_RELEASE_NAME zarvi-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})

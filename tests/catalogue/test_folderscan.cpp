@@ -162,6 +162,30 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(counts.begin(), counts.end()));
     }
 
+    void cancelEndsTheScanWithWhatWasRead() {
+        QTemporaryDir dir;
+        QStringList entries;
+        for (int i = 0; i < 200; ++i)
+            entries << QStringLiteral("d%1/e/f%1.wav").arg(i);
+        makeTree(dir.path(), entries + QStringList{"top.wav"});
+        ScanCancel cancel{true};
+        ScanStats stats;
+        QVERIFY(scanFolder(dir.path(), {"wav"}, true, {}, &stats, &cancel).isEmpty());
+        QVERIFY(stats.cancelled);
+
+        cancel = false;
+        const QStringList all = scanFolder(dir.path(), {"wav"}, true);
+        const QStringList part = scanFolder(
+            dir.path(), {"wav"}, true, [&](qsizetype) { cancel = true; }, &stats, &cancel);
+        if (stats.cancelled) {
+            QVERIFY(part.size() < all.size());
+            for (const QString& path : part)
+                QVERIFY(all.contains(path));
+        } else {
+            QCOMPARE(part, all); // the whole tree was read before the first look
+        }
+    }
+
     // One read per folder must give what one search per extension gives, sorted as the whole
     // paths would be; "Deep" beside "deep" makes the files of two folders interleave.
     void agreesWithASearchPerExtension_data() {

@@ -167,16 +167,18 @@ private Q_SLOTS:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
     }
 
-    void aPathArrivingDuringAListingOpensAfterIt() {
+    void aPathArrivingDuringAListingEndsItAndOpensAfterIt() {
         QTemporaryDir dir;
         makeTree(dir.path(), {"a/1.wav", "b/2.wav"});
         // Queued as the listing of a starts (a hand-over, say): it is delivered while the
-        // listing lets pending events run, and must wait for the listing to end.
+        // listing lets pending events run, cancels that listing and opens once it has ended.
         QMetaObject::invokeMethod(
             w.get(), [this, &dir] { w->NewFileOrFolder(dir.path() + "/b"); }, Qt::QueuedConnection);
         w->NewFileOrFolder(dir.path() + "/a");
+        QCOMPARE(named(*w).lblFormat->text(), QString("listing cancelled"));
+        QVERIFY(w->context()->listIsEmpty());
         QTRY_COMPARE(w->context()->CurrentFolder(), dir.path() + "/b");
-        QCOMPARE(storedRecent().mid(0, 2), QStringList({dir.path() + "/b", dir.path() + "/a"}));
+        QCOMPARE(storedRecent().mid(0, 2), QStringList({dir.path() + "/b", QString()}));
         QCOMPARE(w->context()->CurrentFile(), dir.path() + "/b/2.wav");
     }
 
