@@ -131,6 +131,42 @@ private Q_SLOTS:
         QVERIFY(!image.contains("mpris:length"));
     }
 
+    void metadataCarriesTheTags() {
+        Track t{"/music/b.flac", false, 2000};
+        t.title = "Blue in Green";
+        t.artists = QStringList{"Miles Davis", "Bill Evans"};
+        t.album = "Kind of Blue";
+        t.trackNumber = 3;
+        t.year = 1959;
+        t.genres = QStringList{"Jazz"};
+        t.artPath = zarvi::shell::decodeLocalName("/cache/art/caf\xe9 1.png");
+        const QVariantMap m = metadata(t, 4);
+        QCOMPARE(m.value("xesam:title").toString(), t.title); // the tag's, not the file's name
+        // Lists of strings, and an integer, as D-Bus clients expect them.
+        QCOMPARE(m.value("xesam:artist").typeId(), QMetaType::QStringList);
+        QCOMPARE(m.value("xesam:artist").toStringList(), t.artists);
+        QCOMPARE(m.value("xesam:genre").toStringList(), t.genres);
+        QCOMPARE(m.value("xesam:album").toString(), t.album);
+        QCOMPARE(m.value("xesam:trackNumber").typeId(), QMetaType::Int);
+        QCOMPARE(m.value("xesam:trackNumber").toInt(), 3);
+        QCOMPARE(m.value("xesam:contentCreated").toString(), QStringLiteral("1959-01-01T00:00:00"));
+        QCOMPARE(m.value("mpris:artUrl").toString(),
+                 QStringLiteral("file:///cache/art/caf%E9%201.png"));
+
+        // Fields the tags do not give are left out, and a picture is its own art.
+        Track bare{"/music/c.mp3", false, 0};
+        bare.album = "Kind of Blue";
+        const QVariantMap b = metadata(bare, 5);
+        QCOMPARE(b.value("xesam:title").toString(), QStringLiteral("c.mp3"));
+        for (const char* key : {"xesam:artist", "xesam:genre", "xesam:trackNumber",
+                                "xesam:contentCreated", "mpris:artUrl"})
+            QVERIFY2(!b.contains(key), key);
+        Track picture{"/pics/a.bmp", true, 0};
+        picture.artPath = "/pics/cover.jpg";
+        QCOMPARE(metadata(picture, 6).value("mpris:artUrl").toString(),
+                 QStringLiteral("file:///pics/a.bmp"));
+    }
+
     void mimeTypesOfTheAcceptedExtensions() {
         const QStringList types = mimeTypesOf({"wav", "mid", "WAV", "bmp"});
         QVERIFY2(types.contains("audio/x-wav") && types.contains("audio/midi") &&
