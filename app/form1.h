@@ -17,6 +17,7 @@
 #include "app/commandregistry.h"
 
 class QAction;
+class QIcon;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -187,6 +188,10 @@ private:
     // listed now, and tells whether it did (otherwise Enter plays, as everywhere else).
     bool cmbFolder_Enter();
     void cmbFolder_OLEDragDrop(const QString& text); // text dropped on the folder box
+    // An item of the folder box: its text the folder's readable name, its data the folder.
+    void addFolderBoxItem(const QIcon& icon, const QString& path);
+    // The folder the box's text names: its item's when the text is an item's, else the text.
+    QString folderBoxPath(const QString& text) const;
     void CercaSubDirAPI();
     void ScanSubDir();
     void MRUsalva();

@@ -229,7 +229,7 @@ void FileOps::mnuCopy_Click() {
     reportingFailures(&form, [this] {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
-        clipboard->setText(current());
+        clipboard->setMimeData(shell::pathForClipboard(current()));
     });
 }
 

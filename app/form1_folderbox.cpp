@@ -17,7 +17,9 @@
 #include "catalogue/folderpath.h"
 #include "catalogue/folderscan.h"
 #include "catalogue/imagelist2.h"
+#include "platform/shell/file_facts.h"
 #include "platform/shell/incoming_path.h"
+#include "platform/shell/local_name.h"
 #include "platform/shell/mounts.h"
 
 namespace zarvi {
@@ -25,6 +27,8 @@ namespace zarvi {
 namespace {
 
 constexpr int kIndentRole = Qt::UserRole + 1;
+// The folder of an item as its bytes are (its text is the readable form, see local_name.h).
+constexpr int kPathRole = Qt::UserRole + 2;
 constexpr int kIndentPixels = 12;
 constexpr int kTypingPauseMs = 700;
 
@@ -113,14 +117,28 @@ void Form1::connectFolderBox() {
     }
 }
 
+void Form1::addFolderBoxItem(const QIcon& icon, const QString& path) {
+    cmbFolder->addItem(icon, shell::readableName(path));
+    cmbFolder->setItemData(cmbFolder->count() - 1, path, kPathRole);
+}
+
+QString Form1::folderBoxPath(const QString& text) const {
+    const int current = cmbFolder->currentIndex();
+    const int i = current >= 0 && cmbFolder->itemText(current) == text
+                      ? current
+                      : cmbFolder->findText(text, Qt::MatchExactly);
+    const QVariant path = i >= 0 ? cmbFolder->itemData(i, kPathRole) : QVariant();
+    return path.isValid() ? path.toString() : text;
+}
+
 void Form1::cmbFolder_DropDown() {
     if (cmbFolder->count() == 0) {
         // The first item added would become the current one and its text the box's: the
         // box keeps what it showed, since nothing is listed until a drive is chosen.
         const QString text = cmbFolder->currentText();
         for (const shell::Mount& mount : shell::mountPoints())
-            cmbFolder->addItem(imageList2Icon(driveIconKey(mount.type, QStringLiteral("drive"))),
-                               mount.root);
+            addFolderBoxItem(imageList2Icon(driveIconKey(mount.type, QStringLiteral("drive"))),
+                             mount.root);
         cmbFolder->setCurrentIndex(-1);
         cmbFolder->setEditText(text);
         return;
@@ -139,7 +157,7 @@ void Form1::CercaSubDirAPI() {
     context_->setCurrentFolder(catalogue::withoutTrailingSlash(CurrentFolder()));
     const QIcon folder = imageList2Icon(QStringLiteral("folder"));
     for (const QString& path : catalogue::subFolders(CurrentFolder())) {
-        cmbFolder->addItem(folder, path);
+        addFolderBoxItem(folder, path);
         cmbFolder->setItemData(cmbFolder->count() - 1, 1, kIndentRole);
     }
 }
@@ -148,7 +166,7 @@ void Form1::ScanSubDir() {
     const QIcon media = imageList2Icon(QStringLiteral("mediafolder"));
     const int count = cmbFolder->count();
     for (int i = 1; i < count; ++i)
-        if (catalogue::holdsMatch(cmbFolder->itemText(i), ExtensionList()))
+        if (catalogue::holdsMatch(cmbFolder->itemData(i, kPathRole).toString(), ExtensionList()))
             cmbFolder->setItemIcon(i, media);
 }
 
@@ -157,28 +175,31 @@ void Form1::cmbFolder_Click() {
     if (text.trimmed().isEmpty() || !shell::localPathFromText(text)) return;
     // Paths compare exactly: two folders differing only in case are two folders.
     if (text == LastChosenFolder) return;
+    const QString path = folderBoxPath(text);
     // The folder listed now, whichever way it was opened, is not listed again by a key that
     // left its text as it was (Home, End, the arrows).
     if (!CurrentFolder().isEmpty() &&
-        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder()))
+        catalogue::withoutTrailingSlash(path) == catalogue::withoutTrailingSlash(CurrentFolder()))
         return;
-    const QFileInfo info(text);
-    if (!info.exists()) {
+    const shell::FileFacts facts = shell::fileFacts(path);
+    if (!facts.exists) {
         LastChosenFolder = text;
         return;
     }
-    if (info.isDir()) NewFileOrFolder(text);
+    if (facts.isDir) NewFileOrFolder(path);
     LastChosenFolder = cmbFolder->currentText();
 }
 
 bool Form1::cmbFolder_Enter() {
     const QString text = cmbFolder->currentText();
-    if (text.trimmed().isEmpty() || !shell::localPathFromText(text) || !QFileInfo(text).isDir())
+    const QString path = folderBoxPath(text);
+    if (text.trimmed().isEmpty() || !shell::localPathFromText(text) ||
+        !shell::fileFacts(path).isDir)
         return false;
     if (!CurrentFolder().isEmpty() &&
-        catalogue::withoutTrailingSlash(text) == catalogue::withoutTrailingSlash(CurrentFolder()))
+        catalogue::withoutTrailingSlash(path) == catalogue::withoutTrailingSlash(CurrentFolder()))
         return false;
-    NewFileOrFolder(text);
+    NewFileOrFolder(path);
     LastChosenFolder = cmbFolder->currentText();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/local_name.h"
 #include "playback/playback_text.h"
 
 namespace zarvi {
@@ -157,7 +158,8 @@ void Form1::RollUp() {
         // area rolls it down again, since the bands are hidden.
         CoolBar1->hide();
         setFixedHeight(menuBar()->sizeHint().height());
-        if (!CurrentFile().isEmpty()) setWindowTitle("Zarvi - " + CurrentFile());
+        if (!CurrentFile().isEmpty())
+            setWindowTitle("Zarvi - " + shell::readableName(CurrentFile()));
     } else {
         CoolBar1->show();
         fitHeightToBands();

@@ -91,9 +91,9 @@ void Form1::Lista() {
     context_->setCurrentFolder(catalogue::withoutTrailingSlash(CurrentFolder()));
 
     cmbFolder->clear();
-    cmbFolder->addItem(imageList2Icon(driveIconKey(shell::driveType(CurrentFolder()),
-                                                   QStringLiteral("openfolder"))),
-                       asChosen);
+    addFolderBoxItem(imageList2Icon(driveIconKey(shell::driveType(CurrentFolder()),
+                                                 QStringLiteral("openfolder"))),
+                     asChosen);
     cmbFolder->setCurrentIndex(0);
     // The listed folder's text is the box's last choice, however the folder was opened: typing
     // a folder chosen before is a new choice once another one is listed.

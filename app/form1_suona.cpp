@@ -12,6 +12,7 @@
 #include "platform/mci/mci.h"
 #include "platform/picture/picture.h"
 #include "platform/shell/file_facts.h"
+#include "platform/shell/local_name.h"
 #include "platform/sound/sound.h"
 #include "playback/device_labels.h"
 #include "playback/frmimage.h"
@@ -43,7 +44,7 @@ void Form1::Suona() {
     } else {
         ShowImage();
     }
-    if (RolledUp) setWindowTitle(QStringLiteral("Zarvi - ") + CurrentFile());
+    if (RolledUp) setWindowTitle(QStringLiteral("Zarvi - ") + shell::readableName(CurrentFile()));
 
     const shell::FileFacts facts = shell::fileFacts(CurrentFile());
     if (!facts.exists) {
@@ -79,7 +80,7 @@ void Form1::ShowImage() {
     // No device is open while a picture shows: the position of the file before it is gone.
     SliderTime->setValue(0);
     lblPos->setText(QString());
-    frmImage->setWindowTitle(CurrentFile());
+    frmImage->setWindowTitle(shell::readableName(CurrentFile()));
 
     QString error;
     const std::optional<picture::Picture> pic = picture::loadPicture(CurrentFile(), &error);

@@ -2,6 +2,7 @@
 
 #include "platform/settings/settings.h"
 #include "platform/shell/incoming_path.h"
+#include "platform/shell/local_name.h"
 
 namespace zarvi::catalogue {
 
@@ -47,7 +48,7 @@ void recordRecentFolder(const QString& current) {
 }
 
 QString recentFolderCaption(int number, const QString& folder) {
-    QString shown = folder;
+    QString shown = shell::readableName(folder);
     if (shown.size() > kRecentCaptionChars) {
         const QString dots = QStringLiteral("...");
         qsizetype head = (kRecentCaptionChars - dots.size()) / 2;

@@ -1,5 +1,7 @@
 #include "platform/shell/local_name.h"
 
+#include <QMimeData>
+
 namespace zarvi::shell {
 namespace {
 
@@ -102,6 +104,17 @@ QString readableLine(QStringView name) {
             c = QChar(char16_t(0x2421));
     }
     return out;
+}
+
+QByteArray fileUri(QStringView path) {
+    return "file://" + encodeLocalName(path).toPercentEncoding("/");
+}
+
+QMimeData* pathForClipboard(const QString& path) {
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/uri-list"), fileUri(path) + "\r\n");
+    data->setText(readableName(path));
+    return data;
 }
 
 } // namespace zarvi::shell

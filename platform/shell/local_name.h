@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+class QMimeData;
+
 namespace zarvi::shell {
 
 QString decodeLocalName(QByteArrayView bytes);
@@ -23,5 +25,13 @@ QString readableName(QStringView name);
 // readableName, and a control character such as a line break or a tab shows as its visible
 // symbol ("one\ntwo.wav" reads "one␊two.wav"), so the whole name stays on its line.
 QString readableLine(QStringView name);
+
+// The file:// URI of an absolute path: its bytes exactly, percent-encoded where the URI rules
+// ask ("/d%EFr/caf%E9.wav" for the Latin-1 bytes of "dïr/café.wav").
+QByteArray fileUri(QStringView path);
+
+// A path for the clipboard: as a text/uri-list of its one URI, which file managers and other
+// programs take whatever its bytes, and as plain text in its readable form. The caller owns it.
+QMimeData* pathForClipboard(const QString& path);
 
 } // namespace zarvi::shell

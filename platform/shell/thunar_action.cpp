@@ -61,7 +61,7 @@ QString actionText(const QString& program) {
     command.replace('%', "%%"); // Thunar reads "%%" as one "%"
     command += " %f";
     return "\n<action>\n"
-           "\t<icon>multimedia-player</icon>\n"
+           "\t<icon>zarvi</icon>\n"
            "\t<name>Browse with Zarvi</name>\n"
            "\t<unique-id>" +
            QString::fromLatin1(kThunarActionId) +
