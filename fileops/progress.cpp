@@ -36,11 +36,15 @@ public:
         case QEvent::ShortcutOverride:
         case QEvent::Drop:
         case QEvent::Close: {
-            // Input reaches the native window first, then the widget under it.
+            // Input reaches the native window first, then the widget under it; a shortcut
+            // (the dialog's Esc is its Cancel) goes to an object owned by a widget.
             if (!allowed) return true;
             if (auto* window = qobject_cast<QWindow*>(watched))
                 return window != allowed->windowHandle();
-            auto* w = qobject_cast<QWidget*>(watched);
+            QObject* owner = watched;
+            while (owner && !owner->isWidgetType())
+                owner = owner->parent();
+            auto* w = static_cast<QWidget*>(owner);
             return !(w && (w == allowed || allowed->isAncestorOf(w)));
         }
         default:
@@ -54,15 +58,25 @@ int kib(qint64 bytes) {
     return int(bytes / 1024);
 }
 
+std::function<void(qint64)>& afterChunk() {
+    static std::function<void(qint64)> hook;
+    return hook;
+}
+
 } // namespace
 
 void setProgressDelayMs(int ms) {
     delayMs() = ms;
 }
 
+void setAfterChunk(std::function<void(qint64 done)> hook) {
+    afterChunk() = std::move(hook);
+}
+
 shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QString& label,
                                 const Job& job) {
     shell::OpProgress progress;
+    progress.afterChunk = afterChunk();
     shell::OpResult result;
     std::atomic<bool> finished{false};
     QEventLoop loop;
@@ -89,6 +103,10 @@ shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QSt
             dialog->setAutoClose(false);
             dialog->setMinimumDuration(0);
             QObject::connect(dialog, &QProgressDialog::canceled,
+                             [&progress] { progress.cancel.store(true); });
+            // Esc before the dialog is active reaches it as a key, which rejects it; the toolkit
+            // does not count that as its Cancel.
+            QObject::connect(dialog, &QDialog::rejected,
                              [&progress] { progress.cancel.store(true); });
             gate.allowed = dialog;
             dialog->show();

@@ -21,4 +21,8 @@ shell::OpResult runWithProgress(QWidget* parent, const QString& title, const QSt
 // How long the work runs before the dialog shows (tests and screenshots shorten it).
 void setProgressDelayMs(int ms);
 
+// Called on the working thread after each piece copied (OpProgress::afterChunk): a seam for
+// tests that must act on the dialog while a copy is surely still running. Empty: none.
+void setAfterChunk(std::function<void(qint64 done)> hook);
+
 } // namespace zarvi::fileops

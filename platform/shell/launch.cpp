@@ -6,12 +6,16 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/glib/handles.h"
 #include "platform/shell/local_name.h"
+#include <fcntl.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <unistd.h>
 
 namespace zarvi::shell {
 namespace {
@@ -23,9 +27,67 @@ QString mimeTypeOf(const QString& file) {
     return QMimeDatabase().mimeTypeForFile(file).name();
 }
 
+struct GFree {
+    void operator()(gpointer p) const { g_free(p); }
+};
+
+// Whether the interpreter a script names on its "#!" line is there (and, for "env NAME", NAME
+// on PATH); true for anything that is no script, or that cannot be read to tell.
+bool interpreterPresent(const char* path, int depth) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return true;
+    char head[256];
+    const ssize_t n = ::read(fd, head, sizeof head - 1);
+    ::close(fd);
+    if (n < 2 || head[0] != '#' || head[1] != '!') return true;
+    const std::string_view line(head + 2, size_t(n - 2));
+    const std::string_view firstLine = line.substr(0, line.find('\n'));
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    size_t start = 0;
+    while (start < firstLine.size() && isBlank(firstLine[start]))
+        ++start;
+    size_t end = start;
+    while (end < firstLine.size() && !isBlank(firstLine[end]))
+        ++end;
+    const std::string interpreter(firstLine.substr(start, end - start));
+    if (interpreter.empty() || ::access(interpreter.c_str(), X_OK) != 0) return false;
+    if (interpreter.size() >= 4 && interpreter.compare(interpreter.size() - 4, 4, "/env") == 0) {
+        // The rest of the line: the first word that is no option is the program env starts.
+        std::string_view rest = firstLine.substr(end);
+        while (!rest.empty()) {
+            while (!rest.empty() && isBlank(rest.front()))
+                rest.remove_prefix(1);
+            size_t wordEnd = 0;
+            while (wordEnd < rest.size() && !isBlank(rest[wordEnd]))
+                ++wordEnd;
+            const std::string word(rest.substr(0, wordEnd));
+            rest.remove_prefix(wordEnd);
+            if (word.empty() || word.front() == '-' || word.find('=') != std::string::npos)
+                continue;
+            return std::unique_ptr<gchar, GFree>(g_find_program_in_path(word.c_str())) != nullptr;
+        }
+    }
+    // An interpreter may be a script itself; the kernel follows a few such steps.
+    return depth >= 4 || interpreterPresent(interpreter.c_str(), depth + 1);
+}
+
+// Whether the program of `info` can be started: found (on PATH, or at the path given),
+// executable, and a script's interpreter present. GIO launches through a helper of its own,
+// so a program that cannot start is otherwise reported as started.
+bool canStart(GAppInfo* info) {
+    const char* commandLine = g_app_info_get_commandline(info);
+    gchar** argv = nullptr;
+    // Without a command line to read (a D-Bus activated entry), GIO itself decides.
+    if (!commandLine || !g_shell_parse_argv(commandLine, nullptr, &argv, nullptr)) return true;
+    std::unique_ptr<gchar, GFree> program(argv[0] ? g_find_program_in_path(argv[0]) : nullptr);
+    g_strfreev(argv);
+    return program && interpreterPresent(program.get(), 0);
+}
+
 // Launches `info` on one local file; GIO spawns it detached and reaps it.
 int launchOn(GAppInfo* info, const QString& file) {
     if (!info) return kNotFound;
+    if (!canStart(info)) return kCannotStart;
     const QByteArray local = encodeLocalName(file);
     GPtr<GFile> gfile(g_file_new_for_path(local.constData()));
     GList files{gfile.get(), nullptr, nullptr};

@@ -166,6 +166,16 @@ void TstTools::openWithCaptionFollowsTheCurrentFile() {
     desktop_->forget("player");
     shellOpen->trigger();
     QCOMPARE(desktop_->argumentsOf("player"), QList<QByteArray>{QFile::encodeName(media_)});
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
+
+    // The default application's program is a script whose interpreter is not there: said so.
+    QFile script(desktop_->path("bin/player"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/nonexistent/interpreter\n");
+    script.close();
+    shellOpen->trigger();
+    desktop_->addRecorder("player");
+    QCOMPARE(messages.texts, QStringList{"Cannot open " + media_ + "."});
 }
 
 void TstTools::folderCommandsAndFind() {

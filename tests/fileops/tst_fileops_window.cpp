@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/form1.h"
 #include "fileops/progress.h"
@@ -296,7 +299,13 @@ private Q_SLOTS:
     }
 
     // The Cancel button of the progress dialog, clicked as the window system delivers it.
+    void cancelledCopyLeavesNoTarget_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel clicked") << false;
+        QTest::newRow("Esc pressed") << true;
+    }
     void cancelledCopyLeavesNoTarget() {
+        QFETCH(bool, escape);
         QTemporaryDir dir, other;
         open(waveFolder(dir, {"a.wav", "big.wav"}));
         {
@@ -310,7 +319,13 @@ private Q_SLOTS:
         w->NextFile();
         QCOMPARE(current(), dir.filePath("big.wav"));
         fileops::setProgressDelayMs(0);
-        bool clicked = false;
+        // The copy waits after its first piece until the dialog has been answered, so the
+        // answer always comes while it runs, however loaded the machine.
+        std::atomic<bool> clicked = false;
+        fileops::setAfterChunk([&clicked](qint64) {
+            for (int i = 0; i < 20000 && !clicked.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
         QTimer poll;
         poll.setInterval(1);
         connect(&poll, &QTimer::timeout, [&] {
@@ -321,14 +336,21 @@ private Q_SLOTS:
             if (clicked || !dialog || !dialog->isVisible()) return;
             auto* cancel = dialog->findChild<QPushButton*>();
             if (!cancel || !dialog->windowHandle()) return;
-            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
-                              cancel->mapTo(dialog, cancel->rect().center()));
+            // As a user presses it: in the dialog once it is the active window, where Esc is its
+            // Cancel shortcut.
+            if (escape && QApplication::activeWindow() != dialog) return;
+            if (escape)
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                  cancel->mapTo(dialog, cancel->rect().center()));
             clicked = true;
         });
         poll.start();
         saveAnswer = other.filePath("big.wav");
         run("mnuCopyFile");
         poll.stop();
+        fileops::setAfterChunk({});
         fileops::setProgressDelayMs(500);
         QVERIFY(clicked);
         QCOMPARE(entries(other.path()), QStringList());

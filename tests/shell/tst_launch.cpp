@@ -64,6 +64,8 @@ private Q_SLOTS:
     void brokenLaunchersFail();
     void defaultApplication();
     void chooserApplicationsAndCustomCommand();
+    void programsThatCannotStartFail_data();
+    void programsThatCannotStartFail();
     void startedProgramsKeepNoDescriptorAndLeaveNoZombie();
     void fileManagerFallbackWithoutService();
     void fileManagerAndPortalOnTheBus();
@@ -149,6 +151,59 @@ void TstLaunch::chooserApplicationsAndCustomCommand() {
     QCOMPARE(desktop_->argumentsOf("custom"),
              (QList<QByteArray>{"--from", "my list", local(media_)}));
     QVERIFY(!shell::started(shell::launchCommandLine("   ", media_)));
+}
+
+// GIO starts programs through a helper of its own and reports success before the start fails:
+// a program that cannot start must fail here, never pass for started.
+void TstLaunch::programsThatCannotStartFail_data() {
+    QTest::addColumn<QByteArray>("script"); // the program "unstartable", empty: none
+    QTest::addColumn<QString>("command");   // typed into the chooser; empty: a default app
+    QTest::addColumn<bool>("starts");
+    const QByteArray records = "\nprintf x > \"$0.ran\"\n";
+    QTest::newRow("default app, interpreter missing")
+        << "#!/nonexistent/interpreter" + records << QString() << false;
+    QTest::newRow("default app, env finds no interpreter")
+        << "#!/usr/bin/env no-such-interpreter-here" + records << QString() << false;
+    QTest::newRow("default app, not executable") << QByteArray("noexec") << QString() << false;
+    QTest::newRow("default app, shell script") << "#!/bin/sh" + records << QString() << true;
+    QTest::newRow("default app, env finds sh")
+        << "#!/usr/bin/env sh" + records << QString() << true;
+    QTest::newRow("typed command that does not exist")
+        << QByteArray() << "/nonexistent/foo" << false;
+    QTest::newRow("typed name not on PATH") << QByteArray() << "no-such-program-here" << false;
+    QTest::newRow("typed script, interpreter missing")
+        << "#!/nonexistent/interpreter" + records << "unstartable --x" << false;
+}
+
+void TstLaunch::programsThatCannotStartFail() {
+    QFETCH(QByteArray, script);
+    QFETCH(QString, command);
+    QFETCH(bool, starts);
+    const QString program = desktop_->path("bin/unstartable");
+    QFile::remove(program);
+    QFile::remove(program + ".ran");
+    if (!script.isEmpty()) {
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(script == "noexec" ? "#!/bin/sh\n" : script);
+        f.close();
+        if (script != "noexec")
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString aiff = desktop_->path("tone.aiff");
+    QFile(aiff).open(QIODevice::WriteOnly);
+    int result;
+    if (command.isEmpty()) {
+        desktop_->addApplication("unstartable.desktop", "Unstartable", "unstartable %f",
+                                 "audio/x-aiff;");
+        desktop_->setDefaults({"audio/x-wav=player.desktop", "inode/directory=folders.desktop",
+                               "audio/x-aiff=unstartable.desktop"});
+        result = shell::openWithDefault(aiff);
+    } else {
+        result = shell::launchCommandLine(command, aiff);
+    }
+    QCOMPARE(shell::started(result), starts);
+    if (starts) QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + ".ran"), 5000);
 }
 
 void TstLaunch::startedProgramsKeepNoDescriptorAndLeaveNoZombie() {
