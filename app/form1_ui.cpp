@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "catalogue/imagelist2.h"
+#include "widgets/position_slider.h"
 #include "widgets/toolbar_focus.h"
 
 namespace zarvi {
@@ -218,7 +219,7 @@ void Form1::buildBands() {
         a->setToolTip(QString::fromLatin1(b.tip));
         toolbar2Buttons_.insert(b.key, a);
     }
-    SliderTime = new QSlider(Qt::Horizontal, PicPlayer);
+    SliderTime = new PositionSlider(Qt::Horizontal, PicPlayer);
     SliderTime->setObjectName("SliderTime");
     SliderTime->setToolTip("Tracker");
     lblPos = label(PicPlayer, "lblPos");

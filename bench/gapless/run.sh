@@ -12,22 +12,13 @@ runs=${2:-3}
 earlier=${3:+$(cd "$3" && pwd)/zarvi}
 tool=$build/bench/gapless/gapless_tool
 work=$(mktemp -d)
+pulse=
 trap 'kill $pulse 2>/dev/null || true; rm -rf "$work"' EXIT
 
-mkdir -p "$work/home/.config/Zarvi" "$work/run" "$work/waves" "$work/mp3" "$work/midi"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-export PULSE_RUNTIME_PATH="$work/run/pulse" PULSE_STATE_PATH="$work/state"
-export PULSE_SERVER="unix:$work/native" QT_QPA_PLATFORM=offscreen
-unset ZARVI_AUDIO_SINK ZARVI_VIDEO_SINK DBUS_SESSION_BUS_ADDRESS
+. "$(dirname "$0")/../pulse_server.sh"
+export QT_QPA_PLATFORM=offscreen
+mkdir -p "$work/home/.config/Zarvi" "$work/waves" "$work/mp3" "$work/midi"
 printf '[Options]\nStartup=0\n' >"$work/home/.config/Zarvi/Zarvi.conf"
-
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-    -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=capture rate=44100 channels=1 format=s16le" \
-    >"$work/pulse.log" 2>&1 &
-pulse=$!
-for _ in 1 2 3 4 5 6 7 8 9 10; do pactl info >/dev/null 2>&1 && break; sleep 0.2; done
 
 "$tool" waves "$work/waves" 10 500
 for f in "$work"/waves/*.wav; do

@@ -382,14 +382,12 @@ void Player::endOfEntry() {
 
 void Player::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_ASYNC_DONE: {
+    case GST_MESSAGE_ASYNC_DONE:
         if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
-        // Later ones (a follower's elements settling) find the pipeline where it should be.
-        const bool first = !prerolled_;
         prerolled_ = true;
         broken_ = false;
-        if (pendingSeekMs_ >= 0 || (first && target_ == GST_STATE_PLAYING)) applyPendingSeek();
-    } break;
+        if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
+        break;
     case GST_MESSAGE_STREAM_START:
         // The first start after a load is the entry's own; a switch may be taken before it.
         if (!streamStarted_) {
@@ -476,8 +474,15 @@ void Player::checkStall() {
 bool Player::waitWhilePlaying(std::int64_t maxMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (mode_ == Mode::Playing) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        GstMiniPtr<GstMessage> message(gst_bus_timed_pop(bus_.get(), 20 * GST_MSECOND));
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline) return false;
+        // Asleep on the bus until a message, the next stall check or the deadline; a video
+        // window needs a round of the event loop for each frame.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        const std::int64_t sleepMs =
+            std::min<std::int64_t>(window_ ? 20 : stallTimer_.interval(), left.count() + 1);
+        GstMiniPtr<GstMessage> message(
+            gst_bus_timed_pop(bus_.get(), GstClockTime(sleepMs) * GST_MSECOND));
         if (message) handle(message.get());
         checkStall(); // Qt's timers do not run here
         // Nor does the event loop: while a video shows, one round of it here lets the window
