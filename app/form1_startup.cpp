@@ -142,7 +142,10 @@ void Form1::NewFileOrFolder(const QString& Comando) {
         warn(this, "Cannot open " + shown + "\r\n\r\n" + shell::errnoText(EINVAL));
         return;
     }
-    const QString path = withoutQuotes(Comando);
+    QString path = withoutQuotes(Comando);
+    // A file:// location (typed, pasted, handed over by a file manager) names its local path.
+    if (path.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        if (const std::optional<QString> local = shell::localPathFromUri(path)) path = *local;
     // For the tests that run the program whole: every path that comes in, in its order.
     static const bool trace = qEnvironmentVariableIsSet("ZARVI_TRACE_OPEN");
     if (trace) {

@@ -182,6 +182,25 @@ private Q_SLOTS:
         QCOMPARE(w->context()->CurrentFile(), dir.path() + "/b/2.wav");
     }
 
+    void fileLocationsOpenTheirPaths() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/My Music";
+        QVERIFY(QDir().mkpath(folder));
+        for (const char* name : {"a.wav", "b #2.wav"}) {
+            QFile file(folder + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(silentWave()) > 0);
+        }
+        w->NewFileOrFolder(QUrl::fromLocalFile(folder).toString());
+        QCOMPARE(w->context()->CurrentFolder(), folder);
+        QCOMPARE(w->context()->CurrentFile(), folder + "/a.wav");
+        w->NewFileOrFolder(QUrl::fromLocalFile(folder + "/b #2.wav").toString(QUrl::FullyEncoded));
+        QCOMPARE(w->context()->CurrentFile(), folder + "/b #2.wav");
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
+        w->NewFileOrFolder("file://otherhost" + folder);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith("Cannot open file://otherhost"));
+    }
+
     void nextAndPreviousWithAndWithoutWrapAround() {
         QTemporaryDir dir;
         list(folderOf(dir, 3));
