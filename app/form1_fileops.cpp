@@ -30,9 +30,10 @@ namespace {
 const QString kTwoLines = QStringLiteral("\r\n\r\n");
 constexpr int kTagsWaitMs = 500;
 
-// A name as the prompts show it: a byte that is not UTF-8 reads as the character it would be.
+// A name as the prompts and the details show it: a byte that is not UTF-8 reads as the
+// character it would be, a line break as its symbol.
 QString shownName(const QString& path) {
-    return shell::readableName(shell::displayName(path));
+    return shell::readableLine(shell::displayName(path));
 }
 
 QString quoted(const QString& path) {
@@ -74,7 +75,7 @@ void FileOps::GetDetails() {
         if (!facts.exists) throw Failure(QStringLiteral("File not found: ") + current(), 53);
         fileops::FileBlock file;
         file.displayName = shownName(current());
-        file.folder = shell::readableName(form.SuonoDir());
+        file.folder = shell::readableLine(form.SuonoDir());
         file.size = facts.size;
         file.typeName = shell::typeName(current());
         file.readOnly = facts.readOnly;
@@ -155,7 +156,7 @@ void FileOps::RinominaInizio() {
         // A hidden file offers no name to start from, as a listing of normal files gives none.
         QString name = shell::displayName(current());
         if (name.startsWith(u'.')) name.clear();
-        const QString shown = shell::readableName(name);
+        const QString shown = shell::readableLine(name);
         const std::optional<QString> answer = fileops::prompts().inputText(
             &form, QStringLiteral("Rename"), QStringLiteral("Rename '") + shown + "' to:", shown);
         if (!answer || answer->isEmpty()) return;

@@ -28,10 +28,11 @@ void FileListModel::clear() {
 
 QString FileListModel::caption(int row) const {
     const QString& path = paths_.at(row);
-    // Names that are not UTF-8 keep their bytes in the path; the caption shows them readably.
+    // Names that are not UTF-8 keep their bytes in the path; the caption shows them readably,
+    // and a line break in a name as its symbol, on the item's one line.
     if (caption_ == Caption::PathBelowFolder)
-        return shell::readableName(catalogue::pathBelow(folder_, path));
-    return shell::readableName(QStringView(path).mid(path.lastIndexOf(u'/') + 1));
+        return shell::readableLine(catalogue::pathBelow(folder_, path));
+    return shell::readableLine(QStringView(path).mid(path.lastIndexOf(u'/') + 1));
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {

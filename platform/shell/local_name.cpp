@@ -95,6 +95,17 @@ QString readableName(QStringView name) {
     return out;
 }
 
+QString readableLine(QStringView name) {
+    QString out = readableName(name);
+    for (QChar& c : out) {
+        if (c.unicode() < 0x20)
+            c = QChar(char16_t(0x2400 + c.unicode())); // the Control Pictures block
+        else if (c.unicode() == 0x7F)
+            c = QChar(char16_t(0x2421));
+    }
+    return out;
+}
+
 QByteArray fileUri(QStringView path) {
     return "file://" + encodeLocalName(path).toPercentEncoding("/");
 }

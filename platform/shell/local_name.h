@@ -21,6 +21,11 @@ QByteArray encodeLocalName(QStringView name);
 // (so "caf\xe9" reads "café"), or as U+FFFD where that is a control character.
 QString readableName(QStringView name);
 
+// The name for a one-line place (a list item, a field of the details box, a prompt): as
+// readableName, and a control character such as a line break or a tab shows as its visible
+// symbol ("one\ntwo.wav" reads "one␊two.wav"), so the whole name stays on its line.
+QString readableLine(QStringView name);
+
 // The file:// URI of an absolute path: its bytes exactly, percent-encoded where the URI rules
 // ask ("/d%EFr/caf%E9.wav" for the Latin-1 bytes of "dïr/café.wav").
 QByteArray fileUri(QStringView path);

@@ -48,8 +48,8 @@ class TstTools : public QObject {
 
     QMenu* menu(Form1& w, const char* name) { return w.findChild<QMenu*>(name); }
     QAction* action(Form1& w, const char* name) { return w.findChild<QAction*>(name); }
-    // Lists the folder. Its file's name holds a double quote, which the player refuses with a
-    // box of its own; what the tools do with the file is what these tests look at.
+    // Lists the folder, whose file's name holds double quotes and a letter beyond ASCII; what
+    // the tools do with the file is what these tests look at.
     void open(Form1& w, Messages& messages) {
         zarvi::testing::startWindow(w);
         w.NewFileOrFolder(folder_);

@@ -25,6 +25,15 @@ using zarvi::prefs::FrmOptions;
 
 namespace {
 
+// How far the open device has played, in milliseconds; -1 when it cannot tell.
+int playedMs() {
+    QString position, mode;
+    if (mci::send("status dede position", &position, 12) != 0 ||
+        mci::send("status dede mode", &mode, 20) != 0 || mode == "not ready")
+        return -1;
+    return position.toInt();
+}
+
 // A program run to its end with its arguments; the error text when it fails.
 QString run(const QString& program, const QStringList& arguments) {
     QByteArray output;
@@ -77,7 +86,7 @@ QString makeMedia(const QString& folder, const Media& m) {
         args << "-f"
              << "lavfi"
              << "-i"
-             << "testsrc=size=160x120:rate=15:duration=1";
+             << "testsrc=size=160x120:rate=15:duration=2";
     args << "-i" << folder + "/../tone.wav"
          << "-shortest" << m.ffmpeg << target;
     return run("ffmpeg", args);
@@ -126,7 +135,7 @@ private Q_SLOTS:
         folder_ = dir_.filePath("today");
         QVERIFY(QDir().mkpath(folder_));
         QCOMPARE(run("sox", {"-n", "-r", "44100", "-b", "16", "-c", "2", dir_.filePath("tone.wav"),
-                             "synth", "1", "sine", "440"}),
+                             "synth", "2", "sine", "440"}),
                  QString());
         for (const Media& m : kMedia)
             QCOMPARE(makeMedia(folder_, m), QString());
@@ -182,9 +191,8 @@ private Q_SLOTS:
                 return ending == QLatin1String(x.ending);
             });
             QVERIFY(!named(*w).frmImage->isVisible());
-            QString mode;
-            QCOMPARE(mci::send("status dede mode", &mode, 20), 0);
-            QCOMPARE(mode, QStringLiteral("playing"));
+            // It plays: the position moves on (a busy machine may see it already at the end).
+            QTRY_VERIFY2_WITH_TIMEOUT(playedMs() > 0, qPrintable(ending), 10000);
             QCOMPARE(named(*w).lblFormat->toolTip(),
                      QStringLiteral("Format: %1 - MCI device: MPEGVideo").arg(m.format));
             QVERIFY2(named(*w).lblFormat->text().contains("Hz "),
@@ -194,12 +202,10 @@ private Q_SLOTS:
                 QCOMPARE(named(*w).lblFormat->text(), QStringLiteral("44100Hz 16bit Stereo"));
             if (!kVideo.contains(ending))
                 QVERIFY2(named(*w).lblBPS->text() != "n/a", qPrintable(ending));
-            if (ending != "ts") // an MPEG transport stream does not tell its length
-                QVERIFY2(named(*w).SliderTime->isEnabled() &&
-                             QRegularExpression("^(0:01|9\\d\\dms)$")
-                                 .match(named(*w).lblLength->text())
-                                 .hasMatch(),
-                         qPrintable(ending + ": " + named(*w).lblLength->text()));
+            // Two seconds each (a transport stream tells its length only from about that).
+            QVERIFY2(named(*w).SliderTime->isEnabled() && named(*w).SliderTime->maximum() >= 1900,
+                     qPrintable(ending + ": " + named(*w).lblLength->text()));
+            QCOMPARE(named(*w).lblLength->text(), QStringLiteral("0:02"));
 
             w->commands().trigger("details");
             QVERIFY2(detailsText.contains("\r\nMci device:\tMPEGVideo"), qPrintable(detailsText));

@@ -1,8 +1,10 @@
 // File names that hold what a Linux name may hold (quotes, a backslash, a line break, a leading
 // dash, bytes that are not UTF-8), in a folder whose name ends in a quote, through the real
-// window and engine: each plays, shows readably, and is copied, renamed, trashed and put back.
+// window and engine: each plays, shows readably, is sent to a program, copied, renamed,
+// trashed and put back.
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "platform/shell/local_name.h"
 #include "tests/app/apptesting.h"
 #include "tests/e2e/media_fixtures.h"
+#include "tests/support/fake_desktop.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,9 +25,18 @@ using namespace zarvi::e2e;
 using namespace zarvi::testing;
 using zarvi::shell::decodeLocalName;
 using zarvi::shell::encodeLocalName;
-using zarvi::shell::readableName;
+using zarvi::shell::readableLine;
 
 namespace {
+
+// How far the open device has played, in milliseconds; -1 when it cannot tell.
+int playedMs() {
+    QString position, mode;
+    if (mci::send("status dede position", &position, 12) != 0 ||
+        mci::send("status dede mode", &mode, 20) != 0 || mode == "not ready")
+        return -1;
+    return position.toInt();
+}
 
 // A folder's entries as the bytes the file system holds, sorted.
 QList<QByteArray> entriesOf(const QByteArray& folder) {
@@ -55,6 +67,7 @@ QString withBeforeExtension(const QString& name, const QString& insert) {
 
 class TstE2eNames : public QObject {
     Q_OBJECT
+    FakeDesktop desktop_; // before the first GIO call: a program of its own to send files to
     QTemporaryDir media_;
     std::optional<QString> saveAnswer, inputAnswer;
     QStringList asked;
@@ -63,6 +76,7 @@ class TstE2eNames : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(media_.isValid());
+        desktop_.addRecorder("editor");
         QVERIFY(writeTone(media_.filePath("440.wav"), 440, 1000));
         QVERIFY(writeTone(media_.filePath("660.wav"), 660, 1000));
         fileops::Prompts p;
@@ -112,6 +126,8 @@ private Q_SLOTS:
         asked.clear();
         detailsTitle.clear();
 
+        FakeDesktop::writeEntry(data.path() + "/Zarvi/sendto", "Editor.desktop",
+                                FakeDesktop::application("Editor", "editor %f"));
         const QString folder = root.filePath("it's \"here\"");
         QVERIFY(QDir().mkpath(folder));
         const QByteArray folderBytes = encodeLocalName(folder);
@@ -122,7 +138,8 @@ private Q_SLOTS:
                  0);
         const QByteArray sound = readBytes(fileBytes);
         const QString path = decodeLocalName(fileBytes);
-        const QString shown = readableName(decodeLocalName(name));
+        // As one line: a kept byte reads as its Latin-1 letter, a line break as its symbol.
+        const QString shown = readableLine(decodeLocalName(name));
 
         Capture capture(root.filePath("capture.raw"));
         QVERIFY(capture.ok());
@@ -136,9 +153,8 @@ private Q_SLOTS:
         QCOMPARE(named(*w).lblFormat->text(), QStringLiteral("44100Hz 16bit Mono"));
         QCOMPARE(named(*w).lblNum->text(), QStringLiteral("1/1"));
         QCOMPARE(named(*w).cmbWav->currentText(), shown);
-        QString mode;
-        QCOMPARE(mci::send("status dede mode", &mode, 20), 0);
-        QCOMPARE(mode, QStringLiteral("playing"));
+        // It plays: the position moves on (a busy machine may see it already at the end).
+        QTRY_VERIFY_WITH_TIMEOUT(playedMs() > 0, 10000);
         if (heardHz) {
             QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() >= 800, 10000);
             const QVector<ToneRun> runs = capture.runs();
@@ -154,6 +170,17 @@ private Q_SLOTS:
         QCOMPARE(lines.value(0), "Filename:\t\t" + shown);
         QCOMPARE(lines.value(1), "Location:\t\t" + folder);
         QVERIFY2(lines.contains("Mci device:\twaveaudio"), qPrintable(detailsText));
+
+        // Sent to a program as one argument, byte for byte.
+        QMenu* sendTo = w->findChild<QMenu*>("mnuS");
+        Q_EMIT sendTo->aboutToShow();
+        QAction* editor = nullptr;
+        for (QAction* a : sendTo->actions())
+            if (a->text() == "Editor") editor = a;
+        QVERIFY(editor);
+        desktop_.forget("editor");
+        editor->trigger();
+        QCOMPARE(desktop_.argumentsOf("editor"), QList<QByteArray>{fileBytes});
 
         saveAnswer = copies.path() + '/' + decodeLocalName(name);
         w->commands().trigger("mnuCopyFile");

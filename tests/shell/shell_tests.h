@@ -55,6 +55,7 @@ class TestLocalName : public QObject {
 private Q_SLOTS:
     void roundTripsEveryName_data();
     void roundTripsEveryName();
+    void readableLineKeepsOneLine();
     void fileOperationsKeepTheBytes();
 };
 

@@ -42,6 +42,17 @@ void TestLocalName::roundTripsEveryName() {
     if (valid != bytes) QVERIFY(decodeLocalName(valid) != name);
 }
 
+// Line breaks, tabs and other control characters show as their symbols, on one line; the
+// rest reads as readableName gives it.
+void TestLocalName::readableLineKeepsOneLine() {
+    QCOMPARE(readableLine(decodeLocalName("one\ntwo\r\t.wav")),
+             QStringLiteral("one\u240atwo\u240d\u2409.wav"));
+    QCOMPARE(readableLine(decodeLocalName("caf\xe9 \x01\x7f.wav")),
+             QStringLiteral("café \u2401\u2421.wav"));
+    QCOMPARE(readableLine(decodeLocalName("12\" mix \\ -x.wav")),
+             QStringLiteral("12\" mix \\ -x.wav"));
+}
+
 namespace {
 bool existsAsBytes(const QByteArray& path) {
     struct stat st {};
