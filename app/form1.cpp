@@ -13,6 +13,7 @@
 #include "app/messages.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/incoming_path.h"
+#include "platform/shell/location.h"
 
 namespace zarvi {
 
@@ -70,8 +71,11 @@ void Form1::dragEnterEvent(QDragEnterEvent* e) {
 void Form1::dropEvent(QDropEvent* e) {
     // Only the first dropped path counts, file or folder.
     const QList<QUrl> urls = e->mimeData()->urls();
-    const std::optional<QString> path =
+    std::optional<QString> path =
         urls.isEmpty() ? std::nullopt : shell::localPathFromUri(urls.first());
+    // A network location is opened by its URI, mounted first when need be.
+    if (!path && !urls.isEmpty() && shell::isLocationUri(urls.first().toString()))
+        path = urls.first().toString();
     if (!path) return;
     e->acceptProposedAction();
     raise();

@@ -288,6 +288,10 @@ private:
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
+    // Network locations (form1_location.cpp): mounts one, then opens its local folder; only
+    // the newest request opens when it is answered.
+    void openLocation(const QString& uri);
+    int locationRequest_ = 0;
     bool focusWaitsForList_ = false; // start-up put the focus on the folder box for lack of a list
     int yielding_ = 0;               // depth of yieldToEvents
     std::atomic<bool>* listingCancel_ = nullptr; // the listing under way, if any

@@ -20,6 +20,7 @@
 #include "platform/shell/file_facts.h"
 #include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
+#include "platform/shell/location.h"
 #include "platform/shell/mounts.h"
 
 namespace zarvi {
@@ -51,8 +52,12 @@ bool opensList(const QKeyEvent* key) {
 
 // The text a drop brings: a dropped file or folder counts as its path.
 QString droppedText(const QMimeData* data) {
-    if (data->hasUrls() && !data->urls().isEmpty())
-        if (const auto path = shell::localPathFromUri(data->urls().first())) return *path;
+    if (data->hasUrls() && !data->urls().isEmpty()) {
+        const QUrl& url = data->urls().first();
+        if (const auto path = shell::localPathFromUri(url)) return *path;
+        // A network location is opened by its URI, mounted first when need be.
+        if (shell::isLocationUri(url.toString())) return url.toString();
+    }
     return data->hasText() ? data->text() : QString();
 }
 
@@ -175,6 +180,14 @@ void Form1::cmbFolder_Click() {
     if (text.trimmed().isEmpty() || !shell::localPathFromText(text)) return;
     // Paths compare exactly: two folders differing only in case are two folders.
     if (text == LastChosenFolder) return;
+    // A network location opens here when it is mounted already; else Enter mounts it, so
+    // that a location half typed is not tried at each pause.
+    if (shell::isLocationUri(text.trimmed())) {
+        if (!shell::locationLocalPath(text.trimmed())) return;
+        LastChosenFolder = text;
+        NewFileOrFolder(text.trimmed());
+        return;
+    }
     const QString path = folderBoxPath(text);
     // The folder listed now, whichever way it was opened, is not listed again by a key that
     // left its text as it was (Home, End, the arrows).
@@ -192,6 +205,11 @@ void Form1::cmbFolder_Click() {
 
 bool Form1::cmbFolder_Enter() {
     const QString text = cmbFolder->currentText();
+    if (shell::isLocationUri(text.trimmed()) && shell::localPathFromText(text)) {
+        LastChosenFolder = text;
+        NewFileOrFolder(text.trimmed());
+        return true;
+    }
     const QString path = folderBoxPath(text);
     if (text.trimmed().isEmpty() || !shell::localPathFromText(text) ||
         !shell::fileFacts(path).isDir)

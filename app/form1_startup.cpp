@@ -26,6 +26,7 @@
 #include "platform/shell/file_facts.h"
 #include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
+#include "platform/shell/location.h"
 #include "platform/sound/sound.h"
 #include <sys/stat.h>
 
@@ -151,6 +152,17 @@ void Form1::NewFileOrFolder(const QString& Comando) {
     if (trace) {
         std::printf("open %s\n", shell::encodeLocalName(path).constData());
         std::fflush(stdout);
+    }
+    // A network location opens by its local folder once mounted; mounting it first runs in
+    // the background, and a later path replaces it.
+    ++locationRequest_;
+    if (shell::isLocationUri(path)) {
+        if (const std::optional<QString> local = shell::locationLocalPath(path)) {
+            path = *local;
+        } else {
+            openLocation(path);
+            return;
+        }
     }
     auto cannotOpen = [this, &path](const QString& why) {
         warn(this, "Cannot open " + path + "\r\n\r\n" + why);

@@ -7,6 +7,7 @@
 #include "app/coolbar.h"
 #include "apptesting.h"
 #include "platform/shell/local_name.h"
+#include <gio/gio.h>
 
 using namespace zarvi;
 using namespace zarvi::testing;
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void startupBrowseLastWithoutRecentFolder();
     void unreadableSettingsFileIsKeptAside();
     void namesThatAreNotUtf8Open();
+    void networkLocations();
 };
 
 void TestStartup::firstRunWritesExactlyTheShutdownKeys() {
@@ -245,6 +247,57 @@ void TestStartup::namesThatAreNotUtf8Open() {
     QCOMPARE(w.context()->CurrentIndex(), 1);
     QCOMPARE(w.context()->CurrentFile(), latin1);
     QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
+}
+
+namespace {
+QString locationRoot;
+GFile* mountedLocation(GVfs*, const char* identifier, gpointer) {
+    // zarvitest://share/x is locationRoot/x, as a mounted share is its FUSE folder.
+    const QString rest =
+        QString::fromUtf8(identifier).mid(QStringLiteral("zarvitest://share").size());
+    return g_file_new_for_path((locationRoot + rest).toUtf8().constData());
+}
+} // namespace
+
+void TestStartup::networkLocations() {
+    FreshSettings fresh;
+    Messages messages;
+    QTemporaryDir tree;
+    QVERIFY(QDir(tree.path()).mkpath("music"));
+    QVERIFY(writeSilentWave(QFile::encodeName(tree.path() + "/music/a.wav")));
+    locationRoot = tree.path();
+    QVERIFY(g_vfs_register_uri_scheme(g_vfs_get_default(), "zarvitest", mountedLocation, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr));
+    Form1 w{QString()};
+    press(w, "subdir", false);
+    // A mounted location opens by the local folder GIO gives it.
+    w.NewFileOrFolder(QStringLiteral("zarvitest://share/music"));
+    QCOMPARE(w.context()->CurrentFolder(), tree.path() + "/music");
+    QCOMPARE(w.context()->FileList().size(), 1);
+    g_vfs_unregister_uri_scheme(g_vfs_get_default(), "zarvitest");
+    // Locations that cannot be mounted: the call returns at once, the window stays where it
+    // was, and the message names the location and the reason.
+    for (const QString uri :
+         {QStringLiteral("sftp://127.0.0.1:1/x"), QStringLiteral("nosuchscheme://host/music")}) {
+        messages.texts.clear();
+        w.NewFileOrFolder(uri);
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(w.context()->CurrentFolder(), tree.path() + "/music");
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.texts.isEmpty(), 20000);
+        const QString prefix = "Cannot open " + uri + "\r\n\r\n";
+        QVERIFY2(messages.texts.first().startsWith(prefix), qPrintable(messages.texts.first()));
+        QVERIFY(messages.texts.first().size() > prefix.size());
+    }
+    // A path given while a mount is under way replaces it: only the path opens.
+    messages.texts.clear();
+    w.NewFileOrFolder(QStringLiteral("nosuchscheme://host/music"));
+    w.NewFileOrFolder(tree.path());
+    QCOMPARE(w.context()->CurrentFolder(), tree.path());
+    w.NewFileOrFolder(QStringLiteral("nosuchscheme://host/last"));
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.texts.isEmpty(), 20000);
+    QCoreApplication::processEvents();
+    for (const QString& t : messages.texts)
+        QVERIFY2(!t.contains("nosuchscheme://host/music"), qPrintable(t));
 }
 
 QTEST_MAIN(TestStartup)
