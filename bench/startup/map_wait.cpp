@@ -1,21 +1,20 @@
 // map-wait: starts a program (argument list, no shell) and prints, in milliseconds, the time from
 // the fork until the window manager maps the program's first top-level window; then ends it.
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: map-wait PROGRAM [ARG...]\n");
         return 2;
     }
-    Display *display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "map-wait: no X display\n");
         return 2;
@@ -39,9 +38,9 @@ int main(int argc, char **argv)
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify && !event.xmap.override_redirect) {
-            const double ms = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             std::printf("%.1f\n", ms);
             rc = 0;
             break;

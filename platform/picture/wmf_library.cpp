@@ -5,8 +5,7 @@
 namespace zarvi::picture {
 namespace {
 
-template <typename F>
-bool bind(void* handle, const char* name, F& function) {
+template <typename F> bool bind(void* handle, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(handle, name));
     return function != nullptr;
 }
