@@ -292,6 +292,11 @@ private:
     // the newest request opens when it is answered.
     void openLocation(const QString& uri);
     int locationRequest_ = 0;
+    // The local folder of the location opened last and that location's URI as given: the
+    // folder box and the title show the folders at and below it by the URI.
+    QString locationFolder_;
+    QString locationUri_;
+    QString shownFolder(const QString& folder) const;
     bool focusWaitsForList_ = false; // start-up put the focus on the folder box for lack of a list
     int yielding_ = 0;               // depth of yieldToEvents
     std::atomic<bool>* listingCancel_ = nullptr; // the listing under way, if any

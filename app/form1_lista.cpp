@@ -94,15 +94,18 @@ void Form1::Lista() {
     addFolderBoxItem(imageList2Icon(driveIconKey(shell::driveType(CurrentFolder()),
                                                  QStringLiteral("openfolder"))),
                      asChosen);
+    // A folder of a network location shows as its URI (its local path stays the item's path).
+    if (const QString shown = shownFolder(asChosen); shown != asChosen)
+        cmbFolder->setItemText(0, shown);
     cmbFolder->setCurrentIndex(0);
     // The listed folder's text is the box's last choice, however the folder was opened: typing
     // a folder chosen before is a new choice once another one is listed.
     LastChosenFolder = cmbFolder->currentText();
     cmbFolder->setToolTip(shell::typeName(CurrentFolder()));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
-    setWindowTitle(
-        QStringLiteral("Zarvi - ") +
-        shell::readableName(fullPathFolder ? asChosen : shell::displayName(CurrentFolder())));
+    setWindowTitle(QStringLiteral("Zarvi - ") +
+                   shell::readableName(fullPathFolder ? shownFolder(asChosen)
+                                                      : shell::displayName(CurrentFolder())));
     // Yields so that the steps above are drawn before the scan. Input waits, so no command
     // runs inside a listing; a path that arrives meanwhile (a hand-over, a typing pause) is
     // opened after it (NewFileOrFolder defers itself), and the end of the last play moves

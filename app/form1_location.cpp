@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/messages.h"
 #include "app/password_dialog.h"
+#include "catalogue/folderpath.h"
 #include "platform/shell/location.h"
 
 namespace zarvi {
@@ -24,8 +25,19 @@ void Form1::openLocation(const QString& uri) {
                 warn(this, "Cannot open " + uri + "\r\n\r\n" + outcome.error);
                 return;
             }
-            NewFileOrFolder(outcome.path);
+            NewFileOrFolder(uri);
         });
+}
+
+QString Form1::shownFolder(const QString& folder) const {
+    if (locationFolder_.isEmpty()) return folder;
+    const QString root = catalogue::withoutTrailingSlash(locationFolder_);
+    if (folder == root || folder == root + u'/') return locationUri_;
+    if (!folder.startsWith(root + u'/')) return folder;
+    QString uri = locationUri_;
+    while (uri.endsWith(u'/'))
+        uri.chop(1);
+    return uri + folder.mid(root.size());
 }
 
 } // namespace zarvi

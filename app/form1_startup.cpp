@@ -158,6 +158,8 @@ void Form1::NewFileOrFolder(const QString& Comando) {
     ++locationRequest_;
     if (shell::isLocationUri(path)) {
         if (const std::optional<QString> local = shell::locationLocalPath(path)) {
+            locationUri_ = path;
+            locationFolder_ = *local;
             path = *local;
         } else {
             openLocation(path);

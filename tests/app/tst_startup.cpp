@@ -274,6 +274,19 @@ void TestStartup::networkLocations() {
     w.NewFileOrFolder(QStringLiteral("zarvitest://share/music"));
     QCOMPARE(w.context()->CurrentFolder(), tree.path() + "/music");
     QCOMPARE(w.context()->FileList().size(), 1);
+    // The box and the title show the location, at its folder and below it, not its local path.
+    auto* box = child<QComboBox>(w, "cmbFolder");
+    QCOMPARE(box->currentText(), QStringLiteral("zarvitest://share/music"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Zarvi - zarvitest://share/music"));
+    QVERIFY(QDir(tree.path()).mkpath("music/rock"));
+    w.NewFileOrFolder(tree.path() + "/music/rock");
+    QCOMPARE(box->currentText(), QStringLiteral("zarvitest://share/music/rock"));
+    w.NewFileOrFolder(tree.path() + "/music");
+    QCOMPARE(w.windowTitle(), QStringLiteral("Zarvi - zarvitest://share/music"));
+    // Above the location is no part of it.
+    w.mnuUpOneLevel_Click();
+    QCOMPARE(box->currentText(), tree.path());
+    w.NewFileOrFolder(tree.path() + "/music");
     g_vfs_unregister_uri_scheme(g_vfs_get_default(), "zarvitest");
     // Locations that cannot be mounted: the call returns at once, the window stays where it
     // was, and the message names the location and the reason.
