@@ -7,11 +7,7 @@
 #include <memory>
 
 #include "platform/picture/emf_player.h"
-
-extern "C" {
-#include <libwmf/api.h>
-#include <libwmf/gd.h>
-}
+#include "platform/picture/wmf_library.h"
 
 namespace zarvi::picture {
 namespace {
@@ -66,13 +62,14 @@ bool checkWmfRecords(const QByteArray& b, qsizetype at, QString* error) {
 }
 
 struct WmfApi {
+    const WmfLibrary& library;
     wmfAPI* api = nullptr;
-    WmfApi() = default;
+    explicit WmfApi(const WmfLibrary& library) : library(library) {}
     WmfApi(const WmfApi&) = delete;
     WmfApi& operator=(const WmfApi&) = delete;
     ~WmfApi() { reset(); }
     void reset() {
-        if (api) wmf_api_destroy(api);
+        if (api) library.apiDestroy(api);
         api = nullptr;
     }
 };
@@ -119,12 +116,17 @@ std::optional<QImage> renderWmf(const QByteArray& bytes, QString* error) {
     }
     if (!checkWmfRecords(bytes, placeable ? kPlaceableSize : 0, error)) return std::nullopt;
 
-    WmfApi handle;
+    const WmfLibrary* library = wmfLibrary();
+    if (!library) {
+        fail(error, "The metafile library (libwmf) is not installed.");
+        return std::nullopt;
+    }
+    WmfApi handle(*library);
     wmfAPI_Options options{};
-    options.function = wmf_gd_function;
+    options.function = library->gdFunction;
     const unsigned long flags =
         WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&handle.api, flags, &options) != wmf_E_None) {
+    if (library->apiCreate(&handle.api, flags, &options) != wmf_E_None) {
         handle.api = nullptr; // wmf_api_create destroys what it made on failure
         fail(error, "The metafile library could not start (are its fonts installed?).");
         return std::nullopt;
@@ -133,9 +135,9 @@ std::optional<QImage> renderWmf(const QByteArray& bytes, QString* error) {
     // libwmf only reads the buffer, but its interface is not const.
     QByteArray data = bytes;
     wmf_error_t status =
-        wmf_mem_open(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size()));
+        library->memOpen(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size()));
     wmfD_Rect scanned{};
-    if (status == wmf_E_None) status = wmf_scan(api, 0, &scanned);
+    if (status == wmf_E_None) status = library->scan(api, 0, &scanned);
     if (status != wmf_E_None) {
         fail(error, wmfErrorText(status));
         return std::nullopt;
@@ -144,7 +146,7 @@ std::optional<QImage> renderWmf(const QByteArray& bytes, QString* error) {
         // Without a header there is no physical size: one logical unit is one pixel, as
         // when such a file is played on a screen.
         unsigned int width = 0, height = 0;
-        wmf_display_size(api, &width, &height, 72, 72);
+        library->displaySize(api, &width, &height, 72, 72);
         size = QSize(int(width), int(height));
         box = scanned;
         if (!plausibleSize(size, error)) return std::nullopt;
@@ -164,7 +166,7 @@ std::optional<QImage> renderWmf(const QByteArray& bytes, QString* error) {
     device->bbox = box;
     device->width = unsigned(size.width());
     device->height = unsigned(size.height());
-    status = wmf_play(api, 0, &box);
+    status = library->play(api, 0, &box);
     if (status != wmf_E_None) {
         fail(error, wmfErrorText(status));
         return std::nullopt;

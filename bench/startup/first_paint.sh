@@ -1,0 +1,51 @@
+#!/bin/sh
+# Start until the window is mapped, Zarvi against feh, under Xvfb and Openbox. The two take turns
+# run by run; each run starts a fresh settings folder for Zarvi and a small picture for feh.
+# Prints each one's median, the ratio, and the same pinned to two cores (taskset -c 0,1).
+# Usage: bench/startup/first_paint.sh [BUILD_DIR] [RUNS] [EARLIER_ZARVI]
+# (feh is needed for this benchmark only)
+set -eu
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-20}
+zarvi=${3:-$build/zarvi}
+wait=$build/map-wait
+work=$(mktemp -d)
+xvfb= wm=
+trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=:$((90 + $$ % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+sleep 0.5
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf 'P6\n64 64\n255\n' >"$work/pic.ppm"
+head -c 12288 /dev/urandom >>"$work/pic.ppm"
+
+# series PREFIX...: RUNS interleaved runs of both, into $work/zarvi and $work/feh
+series() {
+    : >"$work/zarvi"
+    : >"$work/feh"
+    "$@" "$wait" "$zarvi" >/dev/null 2>&1 || true
+    "$@" "$wait" feh "$work/pic.ppm" >/dev/null 2>&1 || true
+    i=0
+    while [ $i -lt "$runs" ]; do
+        rm -rf "$HOME/.config" "$HOME/.cache"
+        "$@" "$wait" "$zarvi" 2>/dev/null >>"$work/zarvi"
+        "$@" "$wait" feh "$work/pic.ppm" 2>/dev/null >>"$work/feh"
+        i=$((i + 1))
+    done
+    z=$(sort -n "$work/zarvi" | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}')
+    f=$(sort -n "$work/feh" | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}')
+    printf '%-10s zarvi %7.1f ms   feh %7.1f ms   ratio %.2f\n' "$label" "$z" "$f" \
+        "$(echo "$z $f" | awk '{print $1 / $2}')"
+}
+
+label=all-cores series env
+label=two-cores series taskset -c 0,1
