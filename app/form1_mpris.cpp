@@ -2,6 +2,7 @@
 // (platform/mpris). Each remote command runs the window's own procedure, so loop mode, auto
 // advance and wrap-around act as from the keyboard; like the keyboard, a command waits while
 // the window yields or a box is open, and then runs.
+#include <QTimer>
 #include <memory>
 
 #include "app/features.h"
@@ -99,9 +100,7 @@ private:
     Form1& form_;
 };
 
-} // namespace
-
-void installMpris(Form1& form) {
+void startMpris(Form1& form) {
     auto* service = new mpris::MprisService(std::make_unique<WindowControls>(form), &form);
     // The window exists only in the one instance: a second start has handed over and ended
     // before any window is made, so it never asks for the name.
@@ -116,6 +115,14 @@ void installMpris(Form1& form) {
     QObject::connect(context, &BrowsingContext::extensionsChanged, service, changed);
     QObject::connect(context, &BrowsingContext::currentTagsChanged, service, changed);
     QObject::connect(&form, &Form1::seeked, service, [service](qint64 ms) { service->seeked(ms); });
+}
+
+} // namespace
+
+void installMpris(Form1& form) {
+    // The window is built before it is shown: the first pass of the event loop comes after its
+    // first paint, so joining the session bus (or having one started) never delays the window.
+    QTimer::singleShot(0, &form, [&form] { startMpris(form); });
 }
 
 } // namespace zarvi
