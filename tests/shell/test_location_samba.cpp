@@ -1,7 +1,8 @@
 // A network location on a real server: Samba on the loopback address with a guest share,
 // GVfs's daemon and its FUSE bridge on the test's own session bus. The location is mounted
 // through our mount operation (the server asks for a user, which the test answers), gets its
-// local folder, and lists the share's file; a second request finds it mounted. Skipped when
+// local folder, and lists the share's file; a second request finds it mounted. A server that
+// takes the connection and never answers is given up at the deadline. Skipped when
 // Samba, GVfs or FUSE is missing.
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +131,23 @@ private Q_SLOTS:
         stop(gvfsd_);
         stop(bus_);
         stop(smbd_);
+    }
+
+    void silentServerGivesUpInTime() {
+        // A port that takes connections and never answers: the attempt ends at its deadline.
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = loopback(0);
+        socklen_t size = sizeof a;
+        QVERIFY(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(s, 8) == 0 &&
+                ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size) == 0);
+        std::optional<MountOutcome> outcome;
+        QObject context;
+        mountLocation(QStringLiteral("smb://127.0.0.1:%1/x").arg(ntohs(a.sin_port)), {}, 2000,
+                      &context, [&outcome](const MountOutcome& o) { outcome = o; });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
+        ::close(s);
+        QVERIFY(!outcome->cancelled);
+        QCOMPARE(outcome->error, QStringLiteral("No answer within 2 seconds."));
     }
 
     void guestShareMountsAndLists() {
