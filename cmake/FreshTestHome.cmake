@@ -18,9 +18,10 @@ set(tools
   dbus-daemon update-desktop-database update-mime-database desktop-file-validate appstreamcli
   gio gst-launch-1.0 gst-inspect-1.0 sox soxi ffmpeg fig2dev inkscape Xvfb openbox playerctl weston
   convert
-  cmake cpack dpkg-deb lintian strace unshare mount umount)
+  cmake cpack dpkg-deb lintian strace unshare mount umount
+  smbd gvfsd gvfsd-fuse)
 foreach(tool IN LISTS tools)
-  find_program(found ${tool} PATHS /usr/bin /bin /usr/sbin /sbin NO_DEFAULT_PATH NO_CACHE)
+  find_program(found ${tool} PATHS /usr/bin /bin /usr/sbin /sbin /usr/libexec NO_DEFAULT_PATH NO_CACHE)
   if(found)
     file(CREATE_LINK ${found} ${HOME}/tools/${tool} SYMBOLIC)
   endif()
