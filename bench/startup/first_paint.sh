@@ -36,7 +36,8 @@ series() {
     "$@" "$wait" feh "$work/pic.ppm" >/dev/null 2>&1 || true
     i=0
     while [ $i -lt "$runs" ]; do
-        rm -rf "$HOME/.config" "$HOME/.cache"
+        # a fresh start: no settings, and no instance socket left by the ended run
+        rm -rf "$HOME/.config" "$HOME/.cache" "$XDG_RUNTIME_DIR"/zarvi-*
         "$@" "$wait" "$zarvi" 2>/dev/null >>"$work/zarvi"
         "$@" "$wait" feh "$work/pic.ppm" 2>/dev/null >>"$work/feh"
         i=$((i + 1))
