@@ -26,6 +26,7 @@
 #include "app/form1.h"
 #include "app/imagebutton.h"
 #include "app/messages.h"
+#include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
 #include <fcntl.h>
@@ -33,9 +34,10 @@
 
 namespace zarvi::testing {
 
-// A tenth of a second of 8-bit silence as a wave file: the smallest file every device plays.
-inline QByteArray silentWave() {
-    const quint32 rate = 8000, samples = 800;
+// 8-bit 8 kHz silence as a wave file; a tenth of a second is the smallest file every device
+// plays.
+inline QByteArray silentWave(int milliseconds = 100) {
+    const quint32 rate = 8000, samples = rate * quint32(milliseconds) / 1000;
     QByteArray wave;
     QDataStream out(&wave, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
@@ -45,8 +47,17 @@ inline QByteArray silentWave() {
     out << quint32(16) << quint16(1) << quint16(1) << rate << rate << quint16(1) << quint16(8);
     out.writeRawData("data", 4);
     out << samples;
-    wave.append(QByteArray(samples, char(0x80)));
+    wave.append(QByteArray(int(samples), char(0x80)));
     return wave;
+}
+
+// How far the window's open device has played, in milliseconds; -1 when it cannot tell.
+inline int playedMs() {
+    QString position, mode;
+    if (mci::send("status dede position", &position, 12) != 0 ||
+        mci::send("status dede mode", &mode, 20) != 0 || mode == "not ready")
+        return -1;
+    return position.toInt();
 }
 
 // The child of `window` named `name`; a missing one ends the test run, naming it.

@@ -1,7 +1,6 @@
 // Resume where I left off, in the window: what is stored at a pause and at the end of a file,
 // a picture shown again without playing, and no place stored for the other start-up choices.
 // The place heard after a quit or a kill is in tests/e2e/tst_e2e_resume.cpp.
-#include <QDataStream>
 #include <QImage>
 #include <QtTest>
 
@@ -12,24 +11,12 @@ using namespace zarvi::testing;
 
 namespace {
 
-// `milliseconds` of 8-bit 8 kHz silence.
-bool writeSilence(const QString& path, int milliseconds) {
-    const quint32 rate = 8000, samples = rate * quint32(milliseconds) / 1000;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QDataStream out(&f);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << rate << quint16(1) << quint16(8);
-    out.writeRawData("data", 4);
-    out << samples;
-    out.writeRawData(QByteArray(int(samples), char(0x80)).constData(), int(samples));
-    return true;
-}
-
 using Transport = BrowsingContext::Transport;
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
 } // namespace
 
@@ -45,8 +32,8 @@ class TstResume : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(writeSilence(path("a.wav"), 2000));
-        QVERIFY(writeSilence(path("b.wav"), 2000));
+        QVERIFY(writeFile(path("a.wav"), silentWave(2000)));
+        QVERIFY(writeFile(path("b.wav"), silentWave(2000)));
         QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(path("c.bmp")));
     }
 

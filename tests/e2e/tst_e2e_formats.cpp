@@ -25,15 +25,6 @@ using zarvi::prefs::FrmOptions;
 
 namespace {
 
-// How far the open device has played, in milliseconds; -1 when it cannot tell.
-int playedMs() {
-    QString position, mode;
-    if (mci::send("status dede position", &position, 12) != 0 ||
-        mci::send("status dede mode", &mode, 20) != 0 || mode == "not ready")
-        return -1;
-    return position.toInt();
-}
-
 // A program run to its end with its arguments; the error text when it fails.
 QString run(const QString& program, const QStringList& arguments) {
     QByteArray output;

@@ -29,15 +29,6 @@ using zarvi::shell::readableLine;
 
 namespace {
 
-// How far the open device has played, in milliseconds; -1 when it cannot tell.
-int playedMs() {
-    QString position, mode;
-    if (mci::send("status dede position", &position, 12) != 0 ||
-        mci::send("status dede mode", &mode, 20) != 0 || mode == "not ready")
-        return -1;
-    return position.toInt();
-}
-
 // A folder's entries as the bytes the file system holds, sorted.
 QList<QByteArray> entriesOf(const QByteArray& folder) {
     QList<QByteArray> names;
