@@ -290,7 +290,7 @@ void TestStartup::networkLocations() {
     g_vfs_unregister_uri_scheme(g_vfs_get_default(), "zarvitest");
     // Locations that cannot be mounted: the call returns at once, the window stays where it
     // was, and the message names the location and the reason.
-    for (const QString uri :
+    for (const QString& uri :
          {QStringLiteral("sftp://127.0.0.1:1/x"), QStringLiteral("nosuchscheme://host/music")}) {
         messages.texts.clear();
         w.NewFileOrFolder(uri);
