@@ -21,6 +21,8 @@ private Q_SLOTS:
                             ? 1.0
                             : qgetenv("QT_SCALE_FACTOR").toDouble());
         picture.start();
+        // A drawn density near 0 sprays nothing, as it should; here it must draw.
+        picture.spray().parameters().Density = 1;
         QTRY_VERIFY(picture.pixelsDrawn() > 500);
         picture.stop();
         const QImage image = picture.image();
