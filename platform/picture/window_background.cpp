@@ -2,10 +2,12 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include <QtGui/qguiapplication_platform.h>
+
 #include <xcb/xcb.h>
 
 namespace zarvi::picture {
@@ -18,8 +20,8 @@ constexpr int kBandBytes = 256 * 1024;
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_connection_t* connection() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -40,9 +42,8 @@ bool takesRgb32(const xcb_setup_t* setup, uint8_t depth, xcb_visualid_t visual) 
     if (!type || type->_class != XCB_VISUAL_CLASS_TRUE_COLOR || type->red_mask != 0xff0000 ||
         type->green_mask != 0xff00 || type->blue_mask != 0xff)
         return false;
-    const uint8_t ours = QSysInfo::ByteOrder == QSysInfo::LittleEndian
-                             ? XCB_IMAGE_ORDER_LSB_FIRST
-                             : XCB_IMAGE_ORDER_MSB_FIRST;
+    const uint8_t ours = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
+                                                                       : XCB_IMAGE_ORDER_MSB_FIRST;
     if (setup->image_byte_order != ours) return false;
     for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
          xcb_format_next(&formats))
@@ -68,8 +69,7 @@ bool setWindowBackground(QWindow* window, const QImage& image, const QColor& bas
     const Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr), &std::free);
     const Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr),
-        &std::free);
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr), &std::free);
     if (!geometry || !attributes || !takesRgb32(setup, geometry->depth, attributes->visual))
         return false;
 
@@ -84,11 +84,9 @@ bool setWindowBackground(QWindow* window, const QImage& image, const QColor& bas
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
 
     const int lineBytes = image.width() * 4;
-    const uint32_t requestBytes = xcb_get_maximum_request_length(c) * 4u - 64u;
-    const int bandLines = std::clamp(std::min<int>(kBandBytes, int(std::min<uint32_t>(
-                                                                   requestBytes, INT32_MAX))) /
-                                         lineBytes,
-                                     1, image.height());
+    const qint64 requestBytes = qint64(xcb_get_maximum_request_length(c)) * 4 - 64;
+    const int bandLines = int(std::clamp<qint64>(
+        std::min<qint64>(kBandBytes, requestBytes) / lineBytes, 1, image.height()));
     QImage band(image.width(), bandLines, QImage::Format_RGB32);
     for (int top = 0; top < image.height(); top += bandLines) {
         const int lines = std::min(bandLines, image.height() - top);
