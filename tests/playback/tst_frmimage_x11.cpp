@@ -27,8 +27,10 @@ QImage painted(const QImage& picture, const QColor& window) {
 }
 
 QImage onScreen(const QWidget& window) {
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage gradient(QSize size, QImage::Format format) {
