@@ -155,14 +155,14 @@ private Q_SLOTS:
         std::optional<MountOutcome> outcome;
         QList<PasswordRequest> asked;
         QObject context;
-        mountLocation(
-            uri,
-            [&asked](const PasswordRequest& r) {
-                asked << r;
-                return std::optional<Credentials>(
-                    Credentials{"visitor", "WORKGROUP", "anything", false});
-            },
-            15000, &context, [&outcome](const MountOutcome& o) { outcome = o; });
+        mountLocation(uri,
+                      {[&asked](const PasswordRequest& r) {
+                           asked << r;
+                           return std::optional<Credentials>(
+                               Credentials{"visitor", "WORKGROUP", "anything", false});
+                       },
+                       {}},
+                      15000, &context, [&outcome](const MountOutcome& o) { outcome = o; });
         QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
         QVERIFY2(outcome->error.isEmpty(), qPrintable(outcome->error));
         QVERIFY(!outcome->cancelled);
