@@ -20,6 +20,7 @@ std::optional<shell::Credentials> askLocationPassword(QWidget* parent,
     QString said = request.message.isEmpty() ? request.location : request.message;
     if (request.again) said = QStringLiteral("The server refused the answer. ") + said;
     auto* message = new QLabel(said, &dialog);
+    message->setObjectName(QStringLiteral("lblMessage"));
     message->setTextFormat(Qt::PlainText); // a server's words, never markup
     message->setWordWrap(true);
     layout->addWidget(message);

@@ -255,8 +255,10 @@ std::optional<QString> locationOfLocalPath(const QString& path) {
     if (!path.startsWith(fuseRoot)) return std::nullopt;
     const GObjectPtr<GFile> file(g_file_new_for_path(encodeLocalName(path).constData()));
     if (g_file_has_uri_scheme(file.get(), "file")) return std::nullopt;
-    const GCharPtr uri(g_file_get_uri(file.get()));
-    return fromUtf8(uri.get());
+    QString uri = fromUtf8(GCharPtr(g_file_get_uri(file.get())).get());
+    // GIO ends a share's URI with a slash ("smb://nas/music/"); a host's root keeps its own.
+    if (uri.endsWith(u'/') && uri.count(u'/') > 3) uri.chop(1);
+    return uri;
 }
 
 } // namespace zarvi::shell
