@@ -276,7 +276,7 @@ void TestStartup::networkLocations() {
     // A mounted location opens by the local folder GIO gives it.
     w.NewFileOrFolder(QStringLiteral("zarvitest://share/music"));
     QCOMPARE(w.context()->CurrentFolder(), tree.path() + "/music");
-    QCOMPARE(w.context()->FileList(), QStringList{tree.path() + "/music/a.wav"});
+    QCOMPARE(w.context()->FileList().toStringList(), QStringList{tree.path() + "/music/a.wav"});
     // The box and the title show the location, at its folder and below it, not its local path.
     auto* box = child<QComboBox>(w, "cmbFolder");
     QCOMPARE(box->currentText(), QStringLiteral("zarvitest://share/music"));

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!local(uri).isEmpty(), 15000);
         const QString folder = local(uri);
         QTRY_COMPARE_WITH_TIMEOUT(w_->context()->CurrentFolder(), folder, 15000);
-        QCOMPARE(w_->context()->FileList(), QStringList{folder + "/a.wav"});
+        QCOMPARE(w_->context()->FileList().toStringList(), QStringList{folder + "/a.wav"});
         QTRY_VERIFY_WITH_TIMEOUT(capture_->heardMs() >= 500, 15000);
         const QVector<e2e::ToneRun> runs = capture_->runs();
         QVERIFY2(std::any_of(runs.begin(), runs.end(),
@@ -216,7 +216,7 @@ private Q_SLOTS:
         w_->NewFileOrFolder(uri);
         QTRY_VERIFY_WITH_TIMEOUT(!local(uri).isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(w_->context()->CurrentFolder(), local(uri), 15000);
-        QCOMPARE(w_->context()->FileList(), QStringList{local(uri) + "/p.wav"});
+        QCOMPARE(w_->context()->FileList().toStringList(), QStringList{local(uri) + "/p.wav"});
         QCOMPARE(answers.said.size(), 2);
         QVERIFY2(!answers.said.at(0).startsWith("The server refused"),
                  qPrintable(answers.said.at(0)));
