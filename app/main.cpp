@@ -108,8 +108,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
     QApplication::setDesktopFileName("io.github.zarvi.Zarvi"); // the menu entry's name
-    QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
-    useIconThemeWhenNoneIsSet();
 
     // A running Zarvi takes the path over; this start then ends without a window.
     if (zarvi::instance::handOverToRunning(line)) return 0;
@@ -130,6 +128,10 @@ int main(int argc, char** argv) {
     installBenchmarkProbes(form);
     form.show();
     form.repaint();
+    // Not needed for the first paint: the icon theme (only the file kinds' pictures use it) and
+    // the window's icon, which the window manager takes whenever it is set.
+    useIconThemeWhenNoneIsSet();
+    QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
     server.deliver(); // the starts that came meanwhile, after the command line's own path
     form.Inizializzazione();
     startedUp = true;
