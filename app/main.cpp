@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
+#include "app/picturestyle.h"
 #include "app/quotedpath.h"
 #include "app/session_end.h"
 #include "platform/instance/instance.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
     QApplication::setDesktopFileName("io.github.zarvi.Zarvi"); // the menu entry's name
+    QApplication::setStyle(new zarvi::PictureStyle); // the style chosen, or the desktop's
 
     // A running Zarvi takes the path over; this start then ends without a window.
     if (zarvi::instance::handOverToRunning(line)) return 0;

@@ -74,6 +74,9 @@ const Entry kEntries[] = {
     symbol("play", "play"),
     symbol("pause", "pause"),
     symbol("stop", "stop"),
+    // the button of a toolbar or menu bar too narrow for its items
+    symbol("morehorizontal", "morehorizontal"),
+    symbol("morevertical", "morevertical"),
 };
 
 // A plain drawn picture of a file kind, folder or drive for desktops whose icon theme has
