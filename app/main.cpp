@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
     QApplication::setDesktopFileName("io.github.zarvi.Zarvi"); // the menu entry's name
-    QApplication::setStyle(new zarvi::PictureStyle);           // the style chosen, or the desktop's
+    // The style asked for (-style, QT_STYLE_OVERRIDE) or the desktop's, with our own pictures.
+    QApplication::setStyle(new zarvi::PictureStyle);
 
     // A running Zarvi takes the path over; this start then ends without a window.
     if (zarvi::instance::handOverToRunning(line)) return 0;
