@@ -226,7 +226,7 @@ private:
 
     // ---- browsing state, read through the context ----
     const QString& CurrentFolder() const { return context_->CurrentFolder(); }
-    const QStringList& FileList() const { return context_->FileList(); }
+    const catalogue::PathList& FileList() const { return context_->FileList(); }
     int CurrentIndex() const { return context_->CurrentIndex(); }
     const QString& CurrentFile() const { return context_->CurrentFile(); }
     const QStringList& ExtensionList() const { return context_->ExtensionList(); }

@@ -112,10 +112,10 @@ void Form1::Lista() {
     // nothing (the advance above was cancelled).
     yieldToEvents(false);
 
-    context_->setFileList(QStringList{QString()});
+    context_->setFileList({});
     const bool recursive = isPressed(QStringLiteral("subdir"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QStringList found;
+    catalogue::PathList found;
     catalogue::ScanStats stats;
     bool closeAsked = false;
     if (!cancel.load()) {
@@ -136,7 +136,7 @@ void Form1::Lista() {
     QApplication::restoreOverrideCursor();
     // A cancelled listing lists nothing: what it found would play as if the folder were done.
     const bool cancelled = cancel.load() && (stats.cancelled || found.isEmpty());
-    if (cancelled) found.clear();
+    if (cancelled) found = {};
     if (closeAsked) QTimer::singleShot(0, this, [this] { close(); });
     if (!found.isEmpty()) context_->setFileList(std::move(found));
 

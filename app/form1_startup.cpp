@@ -95,7 +95,7 @@ void Form1::Inizializzazione() {
             connect(cmbFolder->lineEdit(), &QLineEdit::textEdited, this,
                     [this] { focusWaitsForList_ = false; });
         }
-        context_->setFileList(QStringList{QString()});
+        context_->setFileList({});
         for (QSlider* s : {Slider1, SliderTime})
             s->setTickPosition(QSlider::TicksBothSides);
         ImgPrevious->setImageKey("previous");

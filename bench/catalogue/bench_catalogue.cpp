@@ -52,7 +52,8 @@ void BM_ReaddirWalk(benchmark::State& state) {
 void BM_Scan(benchmark::State& state) {
     qsizetype listed = 0;
     for (auto _ : state) {
-        const QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+        const zarvi::catalogue::PathList files =
+            zarvi::catalogue::scanFolder(tree(), kDefaults, true);
         listed = files.size();
     }
     state.counters["files"] = double(listed);
@@ -61,7 +62,8 @@ void BM_Scan(benchmark::State& state) {
 void BM_ScanAndModel(benchmark::State& state) {
     zarvi::FileListModel model;
     for (auto _ : state) {
-        const QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+        const zarvi::catalogue::PathList files =
+            zarvi::catalogue::scanFolder(tree(), kDefaults, true);
         model.setFiles(files, tree(), zarvi::FileListModel::Caption::PathBelowFolder);
     }
     state.counters["files"] = double(model.rowCount());
@@ -69,7 +71,7 @@ void BM_ScanAndModel(benchmark::State& state) {
 
 // The file box as the window sets it up: the model, the first row selected, painted once.
 void BM_FileBoxFill(benchmark::State& state) {
-    const QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+    const zarvi::catalogue::PathList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
     QComboBox box;
     auto* model = new zarvi::FileListModel(&box);
     box.setModel(model);
@@ -88,7 +90,7 @@ void BM_FileBoxFill(benchmark::State& state) {
 // Heap held by a listing once it is done: the file list shared by the window and the model.
 void reportRetainedMemory() {
     const size_t before = mallinfo2().uordblks;
-    QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+    zarvi::catalogue::PathList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
     zarvi::FileListModel model;
     model.setFiles(files, tree(), zarvi::FileListModel::Caption::PathBelowFolder);
     const size_t after = mallinfo2().uordblks;
