@@ -88,12 +88,18 @@ void BM_FileBoxFill(benchmark::State& state) {
 }
 
 // Heap held by a listing once it is done: the file list shared by the window and the model.
+// Large blocks (the list's) are mapped apart from the heap, so both are counted.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void reportRetainedMemory() {
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = heapInUse();
     zarvi::catalogue::PathList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
     zarvi::FileListModel model;
     model.setFiles(files, tree(), zarvi::FileListModel::Caption::PathBelowFolder);
-    const size_t after = mallinfo2().uordblks;
+    const size_t after = heapInUse();
     std::printf("retained heap per listed file: %.0f bytes (%lld files)\n",
                 double(after - before) / double(std::max<qsizetype>(files.size(), 1)),
                 static_cast<long long>(files.size()));
