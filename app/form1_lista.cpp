@@ -94,9 +94,6 @@ void Form1::Lista() {
     addFolderBoxItem(imageList2Icon(driveIconKey(shell::driveType(CurrentFolder()),
                                                  QStringLiteral("openfolder"))),
                      asChosen);
-    // A folder of a network location shows as its URI (its local path stays the item's path).
-    if (const QString shown = shownFolder(asChosen); shown != asChosen)
-        cmbFolder->setItemText(0, shown);
     cmbFolder->setCurrentIndex(0);
     // The listed folder's text is the box's last choice, however the folder was opened: typing
     // a folder chosen before is a new choice once another one is listed.
