@@ -86,6 +86,7 @@ int Player::start() {
 
     Sink audio = makeAudioSink();
     output_ = audio.description;
+    if (!setup_.video) audio.element = steadyFormat_.wrap(audio.element);
     g_object_set(playbin, "audio-sink", audio.element, nullptr);
     Sink video = makeConfiguredVideoSink();
     if (!video.element && setup_.video) {
@@ -94,9 +95,9 @@ int Player::start() {
     }
     if (!video.element) video.element = gst_element_factory_make("fakesink", nullptr);
     g_object_set(playbin, "video-sink", video.element, nullptr);
-    if (!setup_.soundfont.empty())
-        elementSetup_ = gst::SignalConnection(playbin, "element-setup",
-                                              G_CALLBACK(&Player::onElementSetup), this);
+    // A follower may be MIDI where this file is not.
+    elementSetup_ =
+        gst::SignalConnection(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
 
     bus_.reset(gst_element_get_bus(playbin));
     busWatch_ = std::make_unique<gst::BusWatch>(bus_.get(), [this](GstMessage* m) { handle(m); });
@@ -172,12 +173,13 @@ void Player::armGapless() {
     gaplessNext_.store(follows ? kFollower : kNone);
 }
 
-void Player::setFollower(const std::string& uri) {
+void Player::setFollower(const std::string& uri, const std::string& soundfont) {
     {
         std::lock_guard lock(followerMutex_);
         // The pipeline took the last one already: that one is what plays next.
         if (followerStarted_ || gaplessTaken_.load() == kFollower) return;
         followerUri_ = uri;
+        if (!soundfont.empty()) soundfont_ = soundfont;
     }
     if (mode_ == Mode::Playing && !followerStarted_) armGapless();
     releaseCueWait();
@@ -248,6 +250,7 @@ void Player::reclaim() {
 
 void Player::loadEntry(std::size_t index) {
     if (!setState(GST_STATE_READY)) return; // a wedged pipeline is touched no more
+    steadyFormat_.release();
     gaplessNext_.store(kNone);
     gaplessTaken_.store(kNone);
     g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);
