@@ -141,8 +141,8 @@ private Q_SLOTS:
     void midiJoinsHoldOnlyTheAttack_data() {
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("MIDI after MIDI") << QStringList{"mid", "mid", "mid", "mid", "mid", "mid"};
-        QTest::newRow("MIDI and waves in turn")
-            << QStringList{"mid", "wav", "mid", "wav", "mid", "wav"};
+        QTest::newRow("waves and MIDI in turn")
+            << QStringList{"wav", "mid", "wav", "mid", "wav", "mid"};
     }
     void midiJoinsHoldOnlyTheAttack() {
         QFETCH(QStringList, kinds);
@@ -159,8 +159,8 @@ private Q_SLOTS:
         const QVector<qint16> heard = gapCaptureSamples();
         QCOMPARE(gapCaptureFormatChanges(), 0);
         QCOMPARE(heard.size(), kSamples * kinds.size());
-        const qsizetype attack = quietRun(heard, 0);
-        QVERIFY2(attack > 0 && attack < kSamples / 10, qPrintable(QString::number(attack)));
+        const qsizetype attack = quietRun(heard, kSamples * kinds.indexOf("mid"));
+        QVERIFY2(attack > 0 && attack < 441, qPrintable(QString::number(attack))); // 10 ms
         for (int i = 0; i < kinds.size(); ++i) {
             const qsizetype start = kSamples * i;
             const qsizetype quiet = quietRun(heard, start);
