@@ -136,8 +136,9 @@ private Q_SLOTS:
 
     // MIDI files (one organ note each) after one another and between waves: each file's sound
     // starts where the one before ended. The synthesizer's attack leaves the first milliseconds
-    // of a note near silence; that of the first note, at the start of the play, is the most a
-    // join may hold, and every file sounds to its end.
+    // of a note near silence; that of the first note (under 10 ms) is the most a join may
+    // hold, a wave starts at once, and every file sounds to its end. The system data folders
+    // lead nowhere (CMakeLists.txt), so a note sounds only with the soundfont the engine gives.
     void midiJoinsHoldOnlyTheAttack_data() {
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("MIDI after MIDI") << QStringList{"mid", "mid", "mid", "mid", "mid", "mid"};
