@@ -18,6 +18,7 @@
 #include "platform/mci/media_open.h"
 #include "platform/mci/player.h"
 #include "platform/mci/prepared_open.h"
+#include "platform/mci/wave_source.h"
 #include "platform/shell/local_name.h"
 
 namespace zarvi::mci {
@@ -255,7 +256,7 @@ int Engine::openDevice(const Command& c, QObject* window) {
     d->id = nextId_++;
     d->alias = alias;
     if (parked_ && media.setup.entries.size() == 1 && !media.setup.video &&
-        media.setup.entries.front().uri == parked_->followerUri()) {
+        fileUriOf(media.setup.entries.front().uri) == parked_->followerUri()) {
         d->player = std::move(parked_);
         d->player->adoptFollower(std::move(media.setup));
     } else if (std::optional<PreparedPipeline> ready = preparedFor(c, media.setup)) {

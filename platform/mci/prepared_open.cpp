@@ -11,6 +11,7 @@
 #include "platform/mci/media_open.h"
 #include "platform/mci/pipeline_bound.h"
 #include "platform/mci/player.h"
+#include "platform/mci/wave_source.h"
 #include "platform/shell/local_name.h"
 #include <sys/stat.h>
 
@@ -162,6 +163,7 @@ bool startGstreamer() {
             gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
             gst_object_unref(mpg123);
         }
+        registerWaveSource();
         return true;
     }();
     return ready;
