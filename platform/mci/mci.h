@@ -51,7 +51,8 @@ void cueFollower(const QString& alias, const QString& path);
 // the file (empty: none), and when that is sampled sound alone its pipeline is prerolled. The
 // first open of that same unchanged file, without a type, takes the pipeline on; the first
 // open of anything else, a close of every device or dropPreparedOpen gives it up. Nobody waits
-// for the worker but that open, which waits at most a second. Once per process.
+// for the worker but that open, which waits at most a second. One file at a time: a call while
+// another is prepared does nothing.
 void prepareFirstOpen(std::function<QString()> firstFile);
 // Lets the prepared pipeline play as soon as it is ready, before its open: that open and a
 // play without from or to right after it take the sound on; anything else stops it.

@@ -38,14 +38,16 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
                         std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-// Idle until prepareFirstOpen; Over once an open took the pipeline or it was given up. While
-// Starting the worker sets the pipeline playing, and a drop leaves its end to the worker.
+// Idle until prepareFirstOpen; Over once an open took the pipeline or it was given up (and a
+// new round may start). While Starting the worker sets the pipeline playing; an open waits for
+// that to end.
 enum class Phase { Idle, Choosing, Building, Ready, Starting, Over };
 
 struct Slot {
     std::mutex mutex;
     std::condition_variable changed;
     Phase phase = Phase::Idle;
+    int round = 0;   // of prepareFirstOpen: a worker of an earlier round only ends its own work
     std::string key; // followerUri of the chosen file
     std::string uri; // what its pipeline plays
     std::optional<FileIdentity> identity;
@@ -61,7 +63,7 @@ Slot& slot() {
 }
 
 // With the lock held: nothing is prepared any more. Returns the pipeline to retire outside the
-// lock (none while the worker is inside a state change: it retires it itself).
+// lock.
 GstPtr<GstElement> endLocked(Slot& s) {
     s.phase = Phase::Over;
     s.changed.notify_all();
@@ -87,14 +89,14 @@ GstPtr<GstElement> preroll(const ExaminedMedia& media, std::string& output) {
     return p;
 }
 
-void work(const std::function<QString()>& firstFile) {
+void work(const std::function<QString()>& firstFile, int round) {
     Slot& s = slot();
     const QString chosen = startGstreamer() ? firstFile() : QString();
     const std::string path = shell::encodeLocalName(chosen).toStdString();
     const std::string key = followerUri(path); // empty for what may not be sampled sound alone
     {
         std::lock_guard lock(s.mutex);
-        if (s.phase != Phase::Choosing) return;
+        if (s.round != round || s.phase != Phase::Choosing) return;
         if (key.empty()) {
             endLocked(s);
             return;
@@ -112,8 +114,9 @@ void work(const std::function<QString()>& firstFile) {
     GstPtr<GstElement> starting;
     {
         std::unique_lock lock(s.mutex);
-        if (s.phase != Phase::Building || !p) {
-            if (s.phase == Phase::Building) endLocked(s);
+        const bool current = s.round == round && s.phase == Phase::Building;
+        if (!current || !p) {
+            if (current) endLocked(s);
             lock.unlock();
             retire(std::move(p));
             return;
@@ -124,9 +127,10 @@ void work(const std::function<QString()>& firstFile) {
         s.pipeline = std::move(p);
         s.phase = Phase::Ready;
         s.changed.notify_all();
-        s.changed.wait_for(lock, kPlayWait,
-                           [&s] { return s.phase != Phase::Ready || s.playAllowed; });
-        if (s.phase != Phase::Ready) return; // taken, or given up
+        s.changed.wait_for(lock, kPlayWait, [&s, round] {
+            return s.round != round || s.phase != Phase::Ready || s.playAllowed;
+        });
+        if (s.round != round || s.phase != Phase::Ready) return; // taken, or given up
         if (!s.playAllowed) {
             GstPtr<GstElement> unused = endLocked(s);
             lock.unlock();
@@ -138,15 +142,16 @@ void work(const std::function<QString()>& firstFile) {
     }
     const bool playing =
         gst_element_set_state(starting.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
-    starting.reset();
     std::unique_lock lock(s.mutex);
-    if (s.phase == Phase::Starting && playing) {
+    const bool current = s.round == round && s.phase == Phase::Starting;
+    if (current && playing) {
         s.playing = true;
         s.phase = Phase::Ready;
         s.changed.notify_all();
         return;
     }
-    GstPtr<GstElement> unused = endLocked(s);
+    // Given up while it was started: the pipeline is still in the slot only for this round.
+    GstPtr<GstElement> unused = current ? endLocked(s) : std::move(starting);
     lock.unlock();
     retire(std::move(unused));
 }
@@ -171,12 +176,18 @@ bool startGstreamer() {
 
 void prepareFirstOpen(std::function<QString()> firstFile) {
     Slot& s = slot();
+    int round = 0;
     {
         std::lock_guard lock(s.mutex);
-        if (s.phase != Phase::Idle) return;
+        if (s.phase != Phase::Idle && s.phase != Phase::Over) return;
+        round = ++s.round;
         s.phase = Phase::Choosing;
+        s.key.clear();
+        s.uri.clear();
+        s.identity.reset();
+        s.playAllowed = s.playing = false;
     }
-    std::thread([firstFile = std::move(firstFile)] { work(firstFile); }).detach();
+    std::thread([firstFile = std::move(firstFile), round] { work(firstFile, round); }).detach();
 }
 
 void playPreparedOpen() {
