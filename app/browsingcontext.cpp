@@ -12,8 +12,8 @@ void BrowsingContext::setCurrentFolder(const QString& folder) {
     Q_EMIT folderChanged(currentFolder_);
 }
 
-void BrowsingContext::setFileList(QStringList files) {
-    if (files.isEmpty()) files = QStringList{QString()};
+void BrowsingContext::setFileList(catalogue::PathList files) {
+    if (files.isEmpty()) files = catalogue::PathList::fromStrings({QString()});
     fileList_ = std::move(files);
     Q_EMIT fileListChanged();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "catalogue/pathlist.h"
 #include "platform/tags/track_tags.h"
 
 namespace zarvi {
@@ -22,13 +23,13 @@ public:
 
     const QString& CurrentFolder() const { return currentFolder_; }
     // Never empty; a first element "" means no files.
-    const QStringList& FileList() const { return fileList_; }
+    const catalogue::PathList& FileList() const { return fileList_; }
     int CurrentIndex() const { return currentIndex_; }
     const QString& CurrentFile() const { return currentFile_; }
     const QStringList& ExtensionList() const { return extensionList_; }
     const QStringList& SendToList() const { return sendToList_; }
     int lastPosition() const { return int(fileList_.size()) - 1; }
-    bool listIsEmpty() const { return fileList_.isEmpty() || fileList_.first().isEmpty(); }
+    bool listIsEmpty() const { return fileList_.isEmpty() || fileList_.bytesAt(0).isEmpty(); }
 
     bool loopMode() const { return loopMode_; }
     bool autoAdvance() const { return autoAdvance_; }
@@ -42,7 +43,7 @@ public:
     // Each setter signals only a real change, except setFileList: comparing a hundred
     // thousand names would cost more than the listeners' work.
     void setCurrentFolder(const QString& folder);
-    void setFileList(QStringList files); // an empty list is stored as {""}
+    void setFileList(catalogue::PathList files); // an empty list is stored as {""}
     void setCurrentIndex(int index);
     void setCurrentFile(const QString& file);
     void setExtensionList(QStringList extensions);
@@ -67,7 +68,7 @@ Q_SIGNALS:
 
 private:
     QString currentFolder_;
-    QStringList fileList_{QString()};
+    catalogue::PathList fileList_ = catalogue::PathList::fromStrings({QString()});
     int currentIndex_ = 0;
     QString currentFile_;
     QStringList extensionList_;

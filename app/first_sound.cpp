@@ -5,6 +5,7 @@
 #include "app/quotedpath.h"
 #include "catalogue/folderscan.h"
 #include "catalogue/mediatypes.h"
+#include "catalogue/pathlist.h"
 #include "platform/mci/mci.h"
 #include "platform/settings/settings.h"
 #include "platform/shell/incoming_path.h"
@@ -42,7 +43,7 @@ bool prepareFirstSound(const QString& line) {
     // The first file of the folder's listing, when that is sure without walking the tree.
     mci::prepareFirstOpen([path, extensions, recursive] {
         if (recursive && !catalogue::subFolders(path).isEmpty()) return QString();
-        const QStringList files = catalogue::scanFolder(path, extensions, false);
+        const catalogue::PathList files = catalogue::scanFolder(path, extensions, false);
         return files.isEmpty() || catalogue::IsImageFile(files.first()) ? QString() : files.first();
     });
     return playsAtOnce;

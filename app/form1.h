@@ -15,6 +15,7 @@
 
 #include "app/browsingcontext.h"
 #include "app/commandregistry.h"
+#include "catalogue/locationnames.h"
 
 class QAction;
 class QIcon;
@@ -223,7 +224,7 @@ private:
 
     // ---- browsing state, read through the context ----
     const QString& CurrentFolder() const { return context_->CurrentFolder(); }
-    const QStringList& FileList() const { return context_->FileList(); }
+    const catalogue::PathList& FileList() const { return context_->FileList(); }
     int CurrentIndex() const { return context_->CurrentIndex(); }
     const QString& CurrentFile() const { return context_->CurrentFile(); }
     const QStringList& ExtensionList() const { return context_->ExtensionList(); }
@@ -288,15 +289,15 @@ private:
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
     bool initialised_ = false;
-    // Network locations (form1_location.cpp): mounts one, then opens its local folder; only
-    // the newest request opens when it is answered.
-    void openLocation(const QString& uri);
+    // Network locations (form1_location.cpp): mounts one, then opens it (or runs `opened`);
+    // only the newest request goes on when it is answered.
+    void openLocation(const QString& uri, std::function<void()> opened = {});
     int locationRequest_ = 0;
-    // The local folder of the location opened last and that location's URI as given: the
-    // folder box and the title show the folders at and below it by the URI.
-    QString locationFolder_;
-    QString locationUri_;
+    // The location opened last (its URI as given, its local folder and its mount's): the
+    // folder box, the title and the recent folders name the folders of its mount by URI.
+    catalogue::LocationRoot location_;
     QString shownFolder(const QString& folder) const;
+    void noteLocation(const QString& uri, const QString& local);
     bool focusWaitsForList_ = false; // start-up put the focus on the folder box for lack of a list
     int yielding_ = 0;               // depth of yieldToEvents
     std::atomic<bool>* listingCancel_ = nullptr; // the listing under way, if any

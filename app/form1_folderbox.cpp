@@ -123,7 +123,8 @@ void Form1::connectFolderBox() {
 }
 
 void Form1::addFolderBoxItem(const QIcon& icon, const QString& path) {
-    cmbFolder->addItem(icon, shell::readableName(path));
+    // A folder of a network location shows as its URI; its local path stays the item's path.
+    cmbFolder->addItem(icon, shell::readableName(shownFolder(path)));
     cmbFolder->setItemData(cmbFolder->count() - 1, path, kPathRole);
 }
 
@@ -180,15 +181,16 @@ void Form1::cmbFolder_Click() {
     if (text.trimmed().isEmpty() || !shell::localPathFromText(text)) return;
     // Paths compare exactly: two folders differing only in case are two folders.
     if (text == LastChosenFolder) return;
+    const QString path = folderBoxPath(text);
     // A network location opens here when it is mounted already; else Enter mounts it, so
-    // that a location half typed is not tried at each pause.
-    if (shell::isLocationUri(text.trimmed())) {
+    // that a location half typed is not tried at each pause. The box's own items (a location's
+    // folders shown by URI) open by their local paths.
+    if (path == text && shell::isLocationUri(text.trimmed())) {
         if (!shell::locationLocalPath(text.trimmed())) return;
         LastChosenFolder = text;
         NewFileOrFolder(text.trimmed());
         return;
     }
-    const QString path = folderBoxPath(text);
     // The folder listed now, whichever way it was opened, is not listed again by a key that
     // left its text as it was (Home, End, the arrows).
     if (!CurrentFolder().isEmpty() &&
@@ -205,12 +207,12 @@ void Form1::cmbFolder_Click() {
 
 bool Form1::cmbFolder_Enter() {
     const QString text = cmbFolder->currentText();
-    if (shell::isLocationUri(text.trimmed()) && shell::localPathFromText(text)) {
+    const QString path = folderBoxPath(text);
+    if (path == text && shell::isLocationUri(text.trimmed()) && shell::localPathFromText(text)) {
         LastChosenFolder = text;
         NewFileOrFolder(text.trimmed());
         return true;
     }
-    const QString path = folderBoxPath(text);
     if (text.trimmed().isEmpty() || !shell::localPathFromText(text) ||
         !shell::fileFacts(path).isDir)
         return false;

@@ -94,9 +94,6 @@ void Form1::Lista() {
     addFolderBoxItem(imageList2Icon(driveIconKey(shell::driveType(CurrentFolder()),
                                                  QStringLiteral("openfolder"))),
                      asChosen);
-    // A folder of a network location shows as its URI (its local path stays the item's path).
-    if (const QString shown = shownFolder(asChosen); shown != asChosen)
-        cmbFolder->setItemText(0, shown);
     cmbFolder->setCurrentIndex(0);
     // The listed folder's text is the box's last choice, however the folder was opened: typing
     // a folder chosen before is a new choice once another one is listed.
@@ -112,10 +109,10 @@ void Form1::Lista() {
     // nothing (the advance above was cancelled).
     yieldToEvents(false);
 
-    context_->setFileList(QStringList{QString()});
+    context_->setFileList({});
     const bool recursive = isPressed(QStringLiteral("subdir"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QStringList found;
+    catalogue::PathList found;
     catalogue::ScanStats stats;
     bool closeAsked = false;
     if (!cancel.load()) {
@@ -136,7 +133,7 @@ void Form1::Lista() {
     QApplication::restoreOverrideCursor();
     // A cancelled listing lists nothing: what it found would play as if the folder were done.
     const bool cancelled = cancel.load() && (stats.cancelled || found.isEmpty());
-    if (cancelled) found.clear();
+    if (cancelled) found = {};
     if (closeAsked) QTimer::singleShot(0, this, [this] { close(); });
     if (!found.isEmpty()) context_->setFileList(std::move(found));
 

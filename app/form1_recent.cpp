@@ -7,7 +7,8 @@
 namespace zarvi {
 
 void Form1::MRUsalva() {
-    catalogue::recordRecentFolder(CurrentFolder());
+    // A network location's folder is kept by its URI, so that it can be mounted again.
+    catalogue::recordRecentFolder(shownFolder(CurrentFolder()));
     MRUAggiornaMenu();
 }
 
@@ -30,7 +31,8 @@ void Form1::MRUAggiornaMenu() {
 }
 
 void Form1::MRUfolder_Click(int index) {
-    // The path comes from the store, not from the caption.
+    // The path comes from the store, not from the caption; a location's URI is mounted again
+    // when need be.
     NewFileOrFolder(catalogue::recentFolder(index + 1));
 }
 

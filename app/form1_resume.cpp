@@ -8,6 +8,8 @@
 #include "app/form1.h"
 #include "catalogue/mediatypes.h"
 #include "platform/settings/settings.h"
+#include "platform/shell/incoming_path.h"
+#include "platform/shell/location.h"
 
 namespace zarvi {
 
@@ -76,6 +78,20 @@ bool Form1::resumeAtShutdown() const {
 void Form1::resumeLastSession() {
     const QString lastFile = settings::read(kOptions, kLastFile);
     QString folder = settings::read(QStringLiteral("Recent File List"), QStringLiteral("1"));
+    // A network location's folder is kept by its URI: mounted again first when need be, then
+    // resumed in its local folder.
+    if (shell::isLocationUri(folder)) {
+        if (!shell::locationFromText(folder)) return;
+        const std::optional<QString> local = shell::locationLocalPath(folder);
+        if (!local) {
+            openLocation(folder, [this] {
+                if (!deferWhileYielding([this] { resumeLastSession(); })) resumeLastSession();
+            });
+            return;
+        }
+        noteLocation(folder, *local);
+        folder = *local;
+    }
     if (folder.isEmpty() && lastFile.lastIndexOf(u'/') > 0)
         folder = lastFile.left(lastFile.lastIndexOf(u'/'));
     context_->setCurrentFolder(folder);

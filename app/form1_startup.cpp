@@ -95,7 +95,7 @@ void Form1::Inizializzazione() {
             connect(cmbFolder->lineEdit(), &QLineEdit::textEdited, this,
                     [this] { focusWaitsForList_ = false; });
         }
-        context_->setFileList(QStringList{QString()});
+        context_->setFileList({});
         for (QSlider* s : {Slider1, SliderTime})
             s->setTickPosition(QSlider::TicksBothSides);
         ImgPrevious->setImageKey("previous");
@@ -112,9 +112,15 @@ void Form1::Inizializzazione() {
         } else {
             const QString startup = settings::read("Options", "Startup", "0");
             if (startup == "1") {
-                context_->setCurrentFolder(catalogue::recentFolder(1));
-                Lista();
-                Suona();
+                // A network location is mounted again first when need be.
+                const QString last = catalogue::recentFolder(1);
+                if (shell::isLocationUri(last)) {
+                    NewFileOrFolder(last);
+                } else {
+                    context_->setCurrentFolder(last);
+                    Lista();
+                    Suona();
+                }
             } else if (startup == "2") {
                 mnuNew_Click();
             } else if (startup == "3") {
@@ -159,14 +165,21 @@ void Form1::NewFileOrFolder(const QString& Comando) {
     // the background, and a later path replaces it.
     ++locationRequest_;
     if (shell::isLocationUri(path)) {
+        if (!shell::locationFromText(path)) {
+            warn(this, "Cannot open " + path + "\r\n\r\n" + shell::errnoText(EINVAL));
+            return;
+        }
         if (const std::optional<QString> local = shell::locationLocalPath(path)) {
-            locationUri_ = path;
-            locationFolder_ = *local;
+            noteLocation(path, *local);
             path = *local;
         } else {
             openLocation(path);
             return;
         }
+    } else if (shownFolder(path) == path) {
+        // A path in GVfs's FUSE folder (stored before, or typed) is shown by its location too.
+        if (const std::optional<QString> uri = shell::locationOfLocalPath(path))
+            noteLocation(*uri, path);
     }
     auto cannotOpen = [this, &path](const QString& why) {
         warn(this, "Cannot open " + path + "\r\n\r\n" + why);

@@ -11,12 +11,13 @@ namespace zarvi {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void FileListModel::setFiles(const QStringList& paths, const QString& folder, Caption caption) {
+void FileListModel::setFiles(const catalogue::PathList& paths, const QString& folder,
+                             Caption caption) {
     beginResetModel();
-    if (paths.isEmpty() || paths.first().isEmpty())
-        paths_.clear();
+    if (paths.isEmpty() || paths.bytesAt(0).isEmpty())
+        paths_ = {};
     else
-        paths_ = paths; // shared with the caller's list, not copied
+        paths_ = paths;
     folder_ = folder;
     caption_ = caption;
     endResetModel();
@@ -27,7 +28,7 @@ void FileListModel::clear() {
 }
 
 QString FileListModel::caption(int row) const {
-    const QString& path = paths_.at(row);
+    const QString path = paths_.at(row);
     // Names that are not UTF-8 keep their bytes in the path; the caption shows them readably,
     // and a line break in a name as its symbol, on the item's one line.
     if (caption_ == Caption::PathBelowFolder)

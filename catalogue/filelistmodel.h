@@ -3,7 +3,8 @@
 // asks for them, so a listing of a hundred thousand files fills the box in one reset.
 
 #include <QAbstractListModel>
-#include <QStringList>
+
+#include "catalogue/pathlist.h"
 
 namespace zarvi {
 
@@ -17,18 +18,19 @@ public:
 
     explicit FileListModel(QObject* parent = nullptr);
 
-    // Replaces every row. `paths` is the file list (an empty list or a single "" gives no rows).
-    void setFiles(const QStringList& paths, const QString& folder, Caption caption);
+    // Replaces every row. `paths` is the file list (an empty list or a single "" gives no rows),
+    // shared with the caller, not copied.
+    void setFiles(const catalogue::PathList& paths, const QString& folder, Caption caption);
     void clear();
 
-    const QStringList& paths() const { return paths_; }
+    const catalogue::PathList& paths() const { return paths_; }
     QString caption(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QStringList paths_;
+    catalogue::PathList paths_;
     QString folder_;
     Caption caption_ = Caption::PathBelowFolder;
 };

@@ -27,8 +27,8 @@ int helperThreads(const std::string& root) {
 
 } // namespace
 
-QStringList scanFolder(const QString& folder, const QStringList& extensions, bool recursive,
-                       const ScanProgress& progress, ScanStats* stats, const ScanCancel* cancel) {
+PathList scanFolder(const QString& folder, const QStringList& extensions, bool recursive,
+                    const ScanProgress& progress, ScanStats* stats, const ScanCancel* cancel) {
     const ExtensionMatcher matcher(extensions);
     if (matcher.empty()) return {};
     const std::string root = localPath(folder);

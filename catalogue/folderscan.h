@@ -15,6 +15,8 @@
 #include <atomic>
 #include <functional>
 
+#include "catalogue/pathlist.h"
+
 namespace zarvi::catalogue {
 
 struct ScanStats {
@@ -35,11 +37,11 @@ using ScanProgress = std::function<void(qsizetype found)>;
 // Full paths (folder + "/" + name) of the entries of `folder` (and below when `recursive`)
 // whose names match "*." + an extension, without regard to case. Directory entries and
 // special files (pipes, sockets, devices) are skipped; a name matching two entries is listed
-// twice. Sorted ascending without regard to case, ties in code-point order. With `cancel`,
-// even a single folder is read on a helper thread, so the caller never waits on a read.
-QStringList scanFolder(const QString& folder, const QStringList& extensions, bool recursive,
-                       const ScanProgress& progress = {}, ScanStats* stats = nullptr,
-                       const ScanCancel* cancel = nullptr);
+// twice. Sorted ascending without regard to case, ties in byte order. With `cancel`, even a
+// single folder is read on a helper thread, so the caller never waits on a read.
+PathList scanFolder(const QString& folder, const QStringList& extensions, bool recursive,
+                    const ScanProgress& progress = {}, ScanStats* stats = nullptr,
+                    const ScanCancel* cancel = nullptr);
 
 // True when `folder` directly holds an entry of any kind matching one of the extensions.
 bool holdsMatch(const QString& folder, const QStringList& extensions);

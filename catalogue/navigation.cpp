@@ -21,12 +21,12 @@ std::optional<int> jumpIndex(int current, int last, int characterCode) {
     return target;
 }
 
-QString nextTip(const QStringList& files, int current) {
+QString nextTip(const PathList& files, int current) {
     if (current < files.size() - 1) return QStringLiteral("Next (") + files.at(current + 1) + u')';
     return QStringLiteral("Next");
 }
 
-QString previousTip(const QStringList& files, int current) {
+QString previousTip(const PathList& files, int current) {
     if (current < 1 || current > files.size()) return QStringLiteral("Previous");
     return QStringLiteral("Previous (") + files.at(current - 1) + u')';
 }

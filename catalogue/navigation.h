@@ -3,8 +3,9 @@
 // list or a single file); a move that would leave the list gives no position.
 
 #include <QString>
-#include <QStringList>
 #include <optional>
+
+#include "catalogue/pathlist.h"
 
 namespace zarvi::catalogue {
 
@@ -14,7 +15,7 @@ std::optional<int> previousIndex(int current, int last, bool wrapAround);
 std::optional<int> jumpIndex(int current, int last, int characterCode);
 
 // Tooltips of the next and previous buttons for the current position.
-QString nextTip(const QStringList& files, int current);
-QString previousTip(const QStringList& files, int current);
+QString nextTip(const PathList& files, int current);
+QString previousTip(const PathList& files, int current);
 
 } // namespace zarvi::catalogue

@@ -15,7 +15,7 @@
 
 #include "catalogue/direntries.h"
 #include "catalogue/extensionmatcher.h"
-#include "platform/shell/local_name.h"
+#include <malloc.h>
 #include <sys/stat.h>
 
 namespace zarvi::catalogue {
@@ -41,10 +41,13 @@ struct FolderIdHash {
 struct Folder {
     std::string path; // as on disk, no trailing slash (the root stays "/")
     std::string segment;
+    // The files' names and their folded forms (the sort keys, made once per file), each in
+    // one block; a file is where its two strings lie in the blocks. Both blocks go with the
+    // walk: the list keeps only the whole paths.
+    std::string names, keys;
     struct File {
-        std::string key; // folded name
-        std::string raw;
-        QString path;
+        uint32_t name, key;
+        uint16_t nameLength, keyLength; // a name is at most 255 bytes, its folded form 3 times that
     };
     struct Child {
         std::string key; // folded name + "/"
@@ -56,6 +59,13 @@ struct Folder {
     std::vector<Child> children;
     bool childrenFoldAlike = false;
     bool read = false; // its lists are complete and its children are in the tree
+
+    std::string_view name(const File& file) const {
+        return std::string_view(names).substr(file.name, file.nameLength);
+    }
+    std::string_view key(const File& file) const {
+        return std::string_view(keys).substr(file.key, file.keyLength);
+    }
 };
 
 class TreeWalk {
@@ -70,8 +80,8 @@ public:
             std::thread([walk] { walk->work(); }).detach();
     }
 
-    QStringList run(const std::string& root, int threads, const ScanProgress& progress,
-                    const ScanCancel* cancel) {
+    PathList run(const std::string& root, int threads, const ScanProgress& progress,
+                 const ScanCancel* cancel) {
         {
             std::lock_guard lock(mutex_); // the helpers may be looking at the queue already
             cancel_ = cancel;
@@ -101,12 +111,8 @@ public:
         stop();
         if (progress) progress(qsizetype(found_.load()));
 
-        QStringList paths;
-        paths.reserve(qsizetype(found_.load()));
-        if (!merge(0, paths)) {
-            paths.clear();
-            wholeSort(paths);
-        }
+        PathList paths = listing();
+        releaseScratch();
         return paths;
     }
 
@@ -194,8 +200,7 @@ private:
                 return; // entered already: a loop, or a second way to the same folder
         }
         ++folders;
-        const QString prefix = shell::decodeLocalName(childPrefix(path));
-        std::string scratch;
+        std::string scratch, folded;
         while (const dirent* entry = dir.next()) {
             const char* name = entry->d_name;
             if (isDotOrDotDot(name)) continue;
@@ -204,12 +209,12 @@ private:
             if (count == 0 && !(recursive_ && maybeFolder(entry))) continue;
             const EntryKind kind = entryKind(dir.fd(), entry);
             if (kind == EntryKind::File && count > 0) {
-                Folder::File file{std::string(), std::string(nameView), QString()};
-                foldName(nameView, file.key);
-                file.path = prefix + shell::decodeLocalName(nameView);
-                for (int i = 1; i < count; ++i)
-                    folder.files.push_back(file);
-                folder.files.push_back(std::move(file));
+                foldName(nameView, folded);
+                const Folder::File file{uint32_t(folder.names.size()), uint32_t(folder.keys.size()),
+                                        uint16_t(nameView.size()), uint16_t(folded.size())};
+                folder.names += nameView;
+                folder.keys += folded;
+                folder.files.insert(folder.files.end(), size_t(count), file);
             } else if (kind == EntryKind::Folder && recursive_) {
                 Folder::Child child{std::string(), std::string(nameView), entry->d_type != DT_DIR};
                 foldName(nameView, child.key);
@@ -218,8 +223,9 @@ private:
             }
         }
         std::sort(folder.files.begin(), folder.files.end(),
-                  [](const Folder::File& a, const Folder::File& b) {
-                      return a.key != b.key ? a.key < b.key : a.raw < b.raw;
+                  [&folder](const Folder::File& a, const Folder::File& b) {
+                      const std::string_view keyA = folder.key(a), keyB = folder.key(b);
+                      return keyA != keyB ? keyA < keyB : folder.name(a) < folder.name(b);
                   });
         std::sort(folder.children.begin(), folder.children.end(),
                   [](const Folder::Child& a, const Folder::Child& b) {
@@ -228,43 +234,105 @@ private:
         for (size_t i = 1; i < folder.children.size(); ++i)
             if (folder.children[i].key == folder.children[i - 1].key)
                 folder.childrenFoldAlike = true;
+        // What stays until the merge is held at its size; a folder without sub-folders needs
+        // its keys no more, as nothing is merged between its files.
+        if (folder.children.empty())
+            std::string().swap(folder.keys);
+        else
+            folder.keys.shrink_to_fit();
+        folder.names.shrink_to_fit();
+        folder.files.shrink_to_fit();
         found_ += qsizetype(folder.files.size());
     }
 
-    // Appends the files at and below `node` in order; false when two sub-folders somewhere
-    // fold alike, as their files would interleave.
-    bool merge(size_t node, QStringList& paths) {
-        Folder& folder = folders_[node];
-        if (!folder.read) return true; // not reached before a cancel
-        if (folder.childrenFoldAlike) return false;
-        auto file = folder.files.begin();
-        for (const Folder::Child& child : folder.children) {
-            for (; file != folder.files.end() && file->key < child.key; ++file)
-                paths.append(std::move(file->path));
-            if (!merge(child.node, paths)) return false;
+    // Gives what the walk read back to the system once the list is made: the folders' names
+    // and the folder identities were allocated a folder at a time on the helpers, and once
+    // freed in small pieces the allocator would keep them for the process. A cancelled walk
+    // may still have a read in flight on a helper, and keeps them until it ends.
+    void releaseScratch() {
+        {
+            std::lock_guard lock(mutex_);
+            if (active_ != 0) return;
+            std::deque<Folder>().swap(folders_);
+            std::vector<size_t>().swap(queue_);
+            std::vector<size_t>().swap(links_);
         }
-        for (; file != folder.files.end(); ++file)
-            paths.append(std::move(file->path));
-        return true;
+        {
+            std::lock_guard lock(seenMutex_);
+            decltype(seen_)().swap(seen_);
+        }
+        malloc_trim(0);
     }
 
-    void wholeSort(QStringList& paths) {
+    // The whole paths of the files read, in order, in a block allocated once at its size.
+    PathList listing() {
+        qsizetype count = 0, bytes = 0;
+        bool foldAlike = false;
+        for (const Folder& folder : folders_) {
+            if (!folder.read) continue; // not reached before a cancel
+            count += qsizetype(folder.files.size());
+            bytes += qsizetype(folder.files.size() * childPrefix(folder.path).size());
+            for (const Folder::File& file : folder.files)
+                bytes += file.nameLength;
+            foldAlike = foldAlike || folder.childrenFoldAlike;
+        }
+        PathList::Builder paths;
+        paths.reserve(count, bytes);
+        // Where two sub-folders fold alike their files interleave, and only a sort of the
+        // whole paths puts them in order.
+        if (foldAlike)
+            wholeSort(paths);
+        else
+            merge(0, paths);
+        return paths.take();
+    }
+
+    // Appends the files at and below `node` in order.
+    void merge(size_t node, PathList::Builder& paths) {
+        const Folder& folder = folders_[node];
+        if (!folder.read) return;
+        const std::string prefix = childPrefix(folder.path);
+        auto file = folder.files.begin();
+        for (const Folder::Child& child : folder.children) {
+            for (; file != folder.files.end() && folder.key(*file) < child.key; ++file)
+                paths.append(prefix, folder.name(*file));
+            merge(child.node, paths);
+        }
+        for (; file != folder.files.end(); ++file)
+            paths.append(prefix, folder.name(*file));
+    }
+
+    void wholeSort(PathList::Builder& paths) {
+        // Every whole path and its folded form, each in one block.
         struct Whole {
-            std::string key, raw;
+            size_t path, key;
+            uint32_t pathLength, keyLength;
         };
+        std::string wholePaths, keys, folded;
         std::vector<Whole> all;
-        const std::vector<Folder::File> none;
-        for (const Folder& folder : folders_)
-            for (const Folder::File& file : folder.read ? folder.files : none) {
-                Whole whole{std::string(), childPrefix(folder.path) + file.raw};
-                foldName(whole.raw, whole.key);
-                all.push_back(std::move(whole));
+        for (const Folder& folder : folders_) {
+            if (!folder.read) continue;
+            const std::string prefix = childPrefix(folder.path);
+            for (const Folder::File& file : folder.files) {
+                const size_t start = wholePaths.size();
+                wholePaths.append(prefix).append(folder.name(file));
+                foldName(std::string_view(wholePaths).substr(start), folded);
+                all.push_back({start, keys.size(), uint32_t(wholePaths.size() - start),
+                               uint32_t(folded.size())});
+                keys += folded;
             }
-        std::sort(all.begin(), all.end(), [](const Whole& a, const Whole& b) {
-            return a.key != b.key ? a.key < b.key : a.raw < b.raw;
+        }
+        const auto path = [&](const Whole& w) {
+            return std::string_view(wholePaths).substr(w.path, w.pathLength);
+        };
+        const auto key = [&](const Whole& w) {
+            return std::string_view(keys).substr(w.key, w.keyLength);
+        };
+        std::sort(all.begin(), all.end(), [&](const Whole& a, const Whole& b) {
+            return key(a) != key(b) ? key(a) < key(b) : path(a) < path(b);
         });
         for (const Whole& whole : all)
-            paths.append(shell::decodeLocalName(whole.raw));
+            paths.append(path(whole));
     }
 
     const ExtensionMatcher matcher_;
@@ -286,12 +354,12 @@ private:
 
 } // namespace
 
-QStringList walkTree(const std::string& root, const ExtensionMatcher& matcher, bool recursive,
-                     int threads, const ScanProgress& progress, ScanStats* stats,
-                     const ScanCancel* cancel) {
+PathList walkTree(const std::string& root, const ExtensionMatcher& matcher, bool recursive,
+                  int threads, const ScanProgress& progress, ScanStats* stats,
+                  const ScanCancel* cancel) {
     const auto walk = std::make_shared<TreeWalk>(matcher, recursive);
     TreeWalk::startHelpers(walk, threads);
-    QStringList paths = walk->run(root, threads, progress, cancel);
+    PathList paths = walk->run(root, threads, progress, cancel);
     if (stats) *stats = ScanStats{walk->folders.load(), walk->unreadable.load(), walk->cancelled};
     return paths;
 }

@@ -3,9 +3,8 @@
 // waits, reports progress and looks for a cancel), each folder's finds are sorted where they
 // were read, and the sorted lists are merged along the tree at the end.
 
-#include <QStringList>
-
 #include "catalogue/folderscan.h"
+#include "catalogue/pathlist.h"
 
 namespace zarvi::catalogue {
 
@@ -13,8 +12,8 @@ class ExtensionMatcher;
 
 // Lists `root` (bytes, no trailing slash) and, when `recursive`, every folder below it.
 // `threads` 0 reads on the calling thread alone (and a cancel is seen only between phases).
-QStringList walkTree(const std::string& root, const ExtensionMatcher& matcher, bool recursive,
-                     int threads, const ScanProgress& progress, ScanStats* stats,
-                     const ScanCancel* cancel = nullptr);
+PathList walkTree(const std::string& root, const ExtensionMatcher& matcher, bool recursive,
+                  int threads, const ScanProgress& progress, ScanStats* stats,
+                  const ScanCancel* cancel = nullptr);
 
 } // namespace zarvi::catalogue

@@ -52,7 +52,8 @@ void BM_ReaddirWalk(benchmark::State& state) {
 void BM_Scan(benchmark::State& state) {
     qsizetype listed = 0;
     for (auto _ : state) {
-        const QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+        const zarvi::catalogue::PathList files =
+            zarvi::catalogue::scanFolder(tree(), kDefaults, true);
         listed = files.size();
     }
     state.counters["files"] = double(listed);
@@ -61,7 +62,8 @@ void BM_Scan(benchmark::State& state) {
 void BM_ScanAndModel(benchmark::State& state) {
     zarvi::FileListModel model;
     for (auto _ : state) {
-        const QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+        const zarvi::catalogue::PathList files =
+            zarvi::catalogue::scanFolder(tree(), kDefaults, true);
         model.setFiles(files, tree(), zarvi::FileListModel::Caption::PathBelowFolder);
     }
     state.counters["files"] = double(model.rowCount());
@@ -69,7 +71,7 @@ void BM_ScanAndModel(benchmark::State& state) {
 
 // The file box as the window sets it up: the model, the first row selected, painted once.
 void BM_FileBoxFill(benchmark::State& state) {
-    const QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+    const zarvi::catalogue::PathList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
     QComboBox box;
     auto* model = new zarvi::FileListModel(&box);
     box.setModel(model);
@@ -86,12 +88,18 @@ void BM_FileBoxFill(benchmark::State& state) {
 }
 
 // Heap held by a listing once it is done: the file list shared by the window and the model.
+// Large blocks (the list's) are mapped apart from the heap, so both are counted.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void reportRetainedMemory() {
-    const size_t before = mallinfo2().uordblks;
-    QStringList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
+    const size_t before = heapInUse();
+    zarvi::catalogue::PathList files = zarvi::catalogue::scanFolder(tree(), kDefaults, true);
     zarvi::FileListModel model;
     model.setFiles(files, tree(), zarvi::FileListModel::Caption::PathBelowFolder);
-    const size_t after = mallinfo2().uordblks;
+    const size_t after = heapInUse();
     std::printf("retained heap per listed file: %.0f bytes (%lld files)\n",
                 double(after - before) / double(std::max<qsizetype>(files.size(), 1)),
                 static_cast<long long>(files.size()));

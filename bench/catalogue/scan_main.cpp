@@ -3,7 +3,6 @@
 // the sorted paths (-q: only the count), so that a listing can be timed as a whole process.
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 
 #include "catalogue/filelistmodel.h"
@@ -22,7 +21,7 @@ int main(int argc, char** argv) {
     const QString folder = args.takeFirst();
     const QStringList extensions = !args.isEmpty() ? args : zarvi::catalogue::defaultExtensions();
     zarvi::catalogue::ScanStats stats;
-    const QStringList files =
+    const zarvi::catalogue::PathList files =
         zarvi::catalogue::scanFolder(folder, extensions, recursive, {}, &stats);
     // The file box's fill is part of a listing.
     zarvi::FileListModel model;
@@ -33,9 +32,9 @@ int main(int argc, char** argv) {
                     static_cast<long long>(stats.unreadable));
         return 0;
     }
-    for (const QString& path : files) {
-        const QByteArray bytes = QFile::encodeName(path);
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QByteArrayView bytes = files.bytesAt(i);
+        std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
         std::fputc('\n', stdout);
     }
     return 0;

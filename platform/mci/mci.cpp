@@ -49,7 +49,8 @@ public:
     void cue(std::string_view alias, const std::string& path) {
         Device* d = find(alias);
         if (!d) return;
-        d->player->setFollower(followerUri(path));
+        const Follower next = follower(path);
+        d->player->setFollower(next.uri, next.soundfont);
     }
     bool pending() const {
         for (const auto& d : devices_)
@@ -241,7 +242,7 @@ int Engine::open(const Command& c, QObject* window) {
 // The pipeline prepared ahead for the first open, when that is of the same file.
 std::optional<PreparedPipeline> preparedFor(const Command& c, const PlayerSetup& setup) {
     if (!c.type.empty() || setup.entries.size() != 1 || setup.video) return std::nullopt;
-    return takePreparedOpen(followerUri(c.device), setup.entries.front().uri, kPreparedWait);
+    return takePreparedOpen(c.device, setup.entries.front().uri, kPreparedWait);
 }
 
 int Engine::openDevice(const Command& c, QObject* window) {
@@ -261,8 +262,8 @@ int Engine::openDevice(const Command& c, QObject* window) {
         d->player->adoptFollower(std::move(media.setup));
     } else if (std::optional<PreparedPipeline> ready = preparedFor(c, media.setup)) {
         d->player = std::make_unique<Player>(std::move(media.setup));
-        d->player->startPrepared(std::move(ready->pipeline), std::move(ready->output),
-                                 ready->playing);
+        d->player->startPrepared(std::move(ready->pipeline), std::move(ready->steady),
+                                 std::move(ready->output), ready->playing);
     } else {
         dropParked();
         d->player = std::make_unique<Player>(std::move(media.setup));

@@ -78,7 +78,8 @@ VideoWindow* Player::videoWindow() const {
     return window_.get();
 }
 
-GstPtr<GstElement> makePlaybin(const std::string& uri, GstElement* videoSink, std::string& output) {
+GstPtr<GstElement> makePlaybin(const std::string& uri, GstElement* videoSink, SteadyFormat* steady,
+                               std::string& output) {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin) {
         if (videoSink) gst_object_unref(gst_object_ref_sink(videoSink));
@@ -87,6 +88,7 @@ GstPtr<GstElement> makePlaybin(const std::string& uri, GstElement* videoSink, st
     GstPtr<GstElement> owner(GST_ELEMENT(gst_object_ref_sink(playbin)));
     Sink audio = makeAudioSink();
     output = audio.description;
+    if (steady) audio.element = steady->wrap(audio.element);
     g_object_set(playbin, "audio-sink", audio.element, nullptr);
     if (!videoSink) videoSink = gst_element_factory_make("fakesink", nullptr);
     g_object_set(playbin, "video-sink", videoSink, "uri", uri.c_str(), nullptr);
@@ -100,7 +102,8 @@ int Player::start() {
         window_ = std::make_unique<VideoWindow>(setup_.title, setup_.width, setup_.height);
         video.element = window_->makeSink();
     }
-    pipeline_ = makePlaybin(setup_.entries.front().uri, video.element, output_);
+    pipeline_ = makePlaybin(setup_.entries.front().uri, video.element,
+                            setup_.video ? nullptr : &steadyFormat_, output_);
     if (!pipeline_) return err::kCannotLoadDriver;
     watchPipeline();
     loadEntry(0);
@@ -110,8 +113,10 @@ int Player::start() {
                : 0;
 }
 
-void Player::startPrepared(GstPtr<GstElement> pipeline, std::string output, bool playing) {
+void Player::startPrepared(GstPtr<GstElement> pipeline, SteadyFormat steady, std::string output,
+                           bool playing) {
     pipeline_ = std::move(pipeline);
+    steadyFormat_ = std::move(steady);
     output_ = std::move(output);
     watchPipeline();
     // As after loadEntry(0), with the preroll done; its messages still wait on the bus.
@@ -126,9 +131,9 @@ void Player::startPrepared(GstPtr<GstElement> pipeline, std::string output, bool
 
 void Player::watchPipeline() {
     GstElement* playbin = pipeline_.get();
-    if (!setup_.soundfont.empty())
-        elementSetup_ = gst::SignalConnection(playbin, "element-setup",
-                                              G_CALLBACK(&Player::onElementSetup), this);
+    // A follower may be MIDI where this file is not.
+    elementSetup_ =
+        gst::SignalConnection(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
     bus_.reset(gst_element_get_bus(playbin));
     busWatch_ = std::make_unique<gst::BusWatch>(bus_.get(), [this](GstMessage* m) { handle(m); });
     if (!setup_.video)
@@ -198,12 +203,13 @@ void Player::armGapless() {
     gaplessNext_.store(follows ? kFollower : kNone);
 }
 
-void Player::setFollower(const std::string& uri) {
+void Player::setFollower(const std::string& uri, const std::string& soundfont) {
     {
         std::lock_guard lock(followerMutex_);
         // The pipeline took the last one already: that one is what plays next.
         if (followerStarted_ || gaplessTaken_.load() == kFollower) return;
         followerUri_ = uri;
+        if (!soundfont.empty()) soundfont_ = soundfont;
     }
     if (mode_ == Mode::Playing && !followerStarted_) armGapless();
     releaseCueWait();
@@ -274,6 +280,7 @@ void Player::reclaim() {
 
 void Player::loadEntry(std::size_t index) {
     if (!setState(GST_STATE_READY)) return; // a wedged pipeline is touched no more
+    steadyFormat_.release();
     gaplessNext_.store(kNone);
     gaplessTaken_.store(kNone);
     g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);

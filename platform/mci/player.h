@@ -21,14 +21,17 @@
 #include "platform/gst/bus_watch.h"
 #include "platform/gst/signal_connection.h"
 #include "platform/mci/gst_handles.h"
+#include "platform/mci/steady_format.h"
 
 namespace zarvi::mci {
 
 class VideoWindow;
 
-// A playbin for `uri` with the sound output and `videoSink` (a fakesink when null), in NULL;
-// nothing when GStreamer has no playbin. Takes the floating `videoSink` in either case.
-GstPtr<GstElement> makePlaybin(const std::string& uri, GstElement* videoSink, std::string& output);
+// A playbin for `uri` with the sound output (behind `steady`'s filter when given) and
+// `videoSink` (a fakesink when null), in NULL; nothing when GStreamer has no playbin. Takes the
+// floating `videoSink` in either case.
+GstPtr<GstElement> makePlaybin(const std::string& uri, GstElement* videoSink, SteadyFormat* steady,
+                               std::string& output);
 
 struct PlayEntry {
     std::string uri;
@@ -53,8 +56,9 @@ public:
 
     int start(); // 0 or an MCI error code; prerolls asynchronously
     // Takes on a playbin of this setup's one audio entry that was made and prerolled elsewhere
-    // (makePlaybin, then PAUSED; `playing` when it was set to PLAYING after that).
-    void startPrepared(GstPtr<GstElement> pipeline, std::string output, bool playing);
+    // (makePlaybin with `steady`, then PAUSED; `playing` when it was set to PLAYING after that).
+    void startPrepared(GstPtr<GstElement> pipeline, SteadyFormat steady, std::string output,
+                       bool playing);
 
     // Plays from `fromMs` to `toMs` (the end when unset). Returns false when there is nothing
     // to play (already at the end): the caller reports the end itself.
@@ -80,8 +84,8 @@ public:
 
     // The file (a URI; empty for none) whose sound follows this device's own, without a gap,
     // when a play runs to the end: near the end the pipeline takes it in, and `finished` comes
-    // when its stream starts.
-    void setFollower(const std::string& uri);
+    // when its stream starts. `soundfont` is the synthesizer's for a MIDI file.
+    void setFollower(const std::string& uri, const std::string& soundfont);
     // The pipeline plays the follower: this device's file has ended.
     bool followerStarted() const { return followerStarted_; }
     std::string followerUri() const;
@@ -119,6 +123,7 @@ private:
     GstPtr<GstElement> pipeline_;
     GstPtr<GstBus> bus_;
     std::unique_ptr<VideoWindow> window_;
+    SteadyFormat steadyFormat_; // of the sound output, for the files that follow
     std::string output_;
     // Declared after the pipeline and the window, so they end first: no message or callback
     // reaches a half-destroyed player.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,14 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// The file a path names, as an open resolves it.
+std::string keyOf(const std::string& path) {
+    std::error_code ec;
+    return path.empty() || path.find("://") != std::string::npos
+               ? std::string()
+               : std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
 std::optional<FileIdentity> identityOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -48,10 +57,11 @@ struct Slot {
     std::condition_variable changed;
     Phase phase = Phase::Idle;
     int round = 0;   // of prepareFirstOpen: a worker of an earlier round only ends its own work
-    std::string key; // followerUri of the chosen file
+    std::string key; // the chosen file's absolute path
     std::string uri; // what its pipeline plays
     std::optional<FileIdentity> identity;
     GstPtr<GstElement> pipeline;
+    SteadyFormat steady;
     std::string output;
     bool playAllowed = false;
     bool playing = false;
@@ -74,10 +84,10 @@ void retire(GstPtr<GstElement> pipeline) {
     if (pipeline) retirePipeline(std::move(pipeline));
 }
 
-GstPtr<GstElement> preroll(const ExaminedMedia& media, std::string& output) {
+GstPtr<GstElement> preroll(const ExaminedMedia& media, SteadyFormat& steady, std::string& output) {
     const PlayerSetup& setup = media.setup;
     if (setup.entries.size() != 1 || setup.video || !setup.soundfont.empty()) return {};
-    GstPtr<GstElement> p = makePlaybin(setup.entries.front().uri, nullptr, output);
+    GstPtr<GstElement> p = makePlaybin(setup.entries.front().uri, nullptr, &steady, output);
     if (!p) return {};
     const auto boundNs = std::chrono::nanoseconds(kPrerollBound).count();
     if (gst_element_set_state(p.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ||
@@ -93,7 +103,8 @@ void work(const std::function<QString()>& firstFile, int round) {
     Slot& s = slot();
     const QString chosen = startGstreamer() ? firstFile() : QString();
     const std::string path = shell::encodeLocalName(chosen).toStdString();
-    const std::string key = followerUri(path); // empty for what may not be sampled sound alone
+    // Only what holds sound alone: a file that may hold video waits for its window.
+    const std::string key = follower(path).uri.empty() ? std::string() : keyOf(path);
     {
         std::lock_guard lock(s.mutex);
         if (s.round != round || s.phase != Phase::Choosing) return;
@@ -107,9 +118,11 @@ void work(const std::function<QString()>& firstFile, int round) {
     }
     const std::optional<FileIdentity> identity = identityOf(path);
     ExaminedMedia media;
+    SteadyFormat steady;
     std::string output;
     GstPtr<GstElement> p;
-    if (identity && examineMedia(path, std::string(), media) == 0) p = preroll(media, output);
+    if (identity && examineMedia(path, std::string(), media) == 0)
+        p = preroll(media, steady, output);
 
     GstPtr<GstElement> starting;
     {
@@ -124,6 +137,7 @@ void work(const std::function<QString()>& firstFile, int round) {
         s.uri = media.setup.entries.front().uri;
         s.identity = identity;
         s.output = output;
+        s.steady = std::move(steady);
         s.pipeline = std::move(p);
         s.phase = Phase::Ready;
         s.changed.notify_all();
@@ -206,12 +220,13 @@ void dropPreparedOpen() {
     retire(std::move(unused));
 }
 
-std::optional<PreparedPipeline> takePreparedOpen(const std::string& key, const std::string& uri,
+std::optional<PreparedPipeline> takePreparedOpen(const std::string& path, const std::string& uri,
                                                  std::chrono::milliseconds bound) {
     Slot& s = slot();
     std::unique_lock lock(s.mutex);
     if (s.phase == Phase::Idle || s.phase == Phase::Over) return std::nullopt;
     // Only a file already chosen is waited for: a folder still read is not.
+    const std::string key = keyOf(path);
     const bool same = s.phase != Phase::Choosing && !key.empty() && s.key == key;
     if (same)
         s.changed.wait_for(lock, bound,
@@ -219,9 +234,9 @@ std::optional<PreparedPipeline> takePreparedOpen(const std::string& key, const s
     std::optional<PreparedPipeline> taken;
     if (same && s.phase == Phase::Ready && s.uri == uri) {
         // The file is still the one examined, or the pipeline would play what it was.
-        GCharPtr path(g_filename_from_uri(key.c_str(), nullptr, nullptr));
-        if (path && identityOf(path.get()) == s.identity)
-            taken = PreparedPipeline{std::move(s.pipeline), s.output, s.playing};
+        if (identityOf(key) == s.identity)
+            taken =
+                PreparedPipeline{std::move(s.pipeline), std::move(s.steady), s.output, s.playing};
     }
     GstPtr<GstElement> unused = endLocked(s);
     lock.unlock();

@@ -10,6 +10,7 @@
 #include <gst/gst.h>
 
 #include "platform/mci/gst_handles.h"
+#include "platform/mci/steady_format.h"
 
 namespace zarvi::mci {
 
@@ -19,14 +20,15 @@ bool startGstreamer();
 
 struct PreparedPipeline {
     GstPtr<GstElement> pipeline; // a playbin in PAUSED or, when `playing`, PLAYING
+    SteadyFormat steady;         // its output's filter
     std::string output;          // the sound output's description
     bool playing = false;
 };
 
-// For the first open of the file whose followerUri is `key`, playing `uri`: the prepared
-// pipeline when it is of that file, unchanged since it was examined, and ready within `bound`.
-// Whatever the answer, nothing stays prepared after this call.
-std::optional<PreparedPipeline> takePreparedOpen(const std::string& key, const std::string& uri,
+// For the first open of `path` (as the command gave it), playing `uri`: the prepared pipeline
+// when it is of that file, unchanged since it was examined, and ready within `bound`. Whatever
+// the answer, nothing stays prepared after this call.
+std::optional<PreparedPipeline> takePreparedOpen(const std::string& path, const std::string& uri,
                                                  std::chrono::milliseconds bound);
 
 } // namespace zarvi::mci

@@ -5,6 +5,7 @@
 
 #include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
+#include "platform/shell/location.h"
 #include <sys/stat.h>
 
 namespace zarvi::mpris {
@@ -89,6 +90,19 @@ std::optional<QString> openablePath(const QString& uri) {
     struct stat st {};
     if (!path || ::stat(shell::encodeLocalName(*path).constData(), &st) != 0) return std::nullopt;
     return path;
+}
+
+OpenTarget openTarget(const QString& uri) {
+    if (const std::optional<QString> path = openablePath(uri)) return {*path, {}};
+    if (shell::isLocationUri(uri)) {
+        const QString refusal = shell::locationRefusal(uri);
+        if (refusal.isEmpty()) return {uri, {}};
+        return {{}, QStringLiteral("Cannot open %1: %2").arg(uri, refusal)};
+    }
+    return {{},
+            QStringLiteral("Only existing local files and folders (file:// URIs) and network "
+                           "locations can be opened: ") +
+                uri};
 }
 
 SeekStep seekBy(qint64 positionMs, qint64 offsetUs, qint64 lengthMs) {

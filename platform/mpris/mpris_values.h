@@ -1,7 +1,8 @@
 #pragma once
 // The values the MPRIS interfaces carry, worked out from the player's state: status and loop
 // names, the metadata of the current file, the MIME types of the accepted extensions, which
-// URIs may be opened and where a relative seek lands. Plain functions, no bus.
+// URIs may be opened (local files and folders, network locations) and where a relative seek lands.
+// Plain functions, no bus.
 
 #include <QDBusObjectPath>
 #include <QString>
@@ -36,6 +37,15 @@ QStringList mimeTypesOf(const QStringList& extensions);
 // The local path of a file:// URI naming an existing file or folder on this machine; nothing
 // for any other scheme, another host, a relative or malformed URI, or a path that is not there.
 std::optional<QString> openablePath(const QString& uri);
+
+// What OpenUri opens: the path of a file:// URI naming an existing file or folder here, or a
+// network location's URI as given, which the window mounts as it does one from the command
+// line. Empty, with the reason, when the URI cannot be opened at all.
+struct OpenTarget {
+    QString target;
+    QString refusal;
+};
+OpenTarget openTarget(const QString& uri);
 
 // Where Seek(offset) takes the position: a place in the file in milliseconds (before the start
 // is the start), or past its end, which moves to the next file.

@@ -105,14 +105,12 @@ void PlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Positi
 }
 
 void PlayerAdaptor::OpenUri(const QString& Uri) {
-    const std::optional<QString> path = openablePath(Uri);
-    if (!path) {
-        service_->refuseCall(QStringLiteral("Only file:// URIs of existing local files and "
-                                            "folders can be opened: ") +
-                             Uri);
+    const OpenTarget open = openTarget(Uri);
+    if (open.target.isEmpty()) {
+        service_->refuseCall(open.refusal);
         return;
     }
-    service_->controls().open(*path);
+    service_->controls().open(open.target);
 }
 
 } // namespace zarvi::mpris

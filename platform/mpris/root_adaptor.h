@@ -26,7 +26,7 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Zarvi"); }
     QString desktopEntry() const { return QStringLiteral("io.github.zarvi.Zarvi"); }
-    QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList supportedUriSchemes() const; // file and the network locations GVfs serves
     QStringList supportedMimeTypes() const;
 
 public Q_SLOTS:

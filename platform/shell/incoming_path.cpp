@@ -20,6 +20,11 @@ std::optional<QString> localPathFromText(QStringView text) {
     return text.toString();
 }
 
+std::optional<QString> locationFromText(QStringView uri) {
+    if (uri.isEmpty() || uri.contains(QChar(u'\0')) || uri.contains(u"%00")) return std::nullopt;
+    return uri.toString();
+}
+
 std::optional<QString> localPathFromUri(const QUrl& given) {
     QUrl url = given;
     if (!url.isValid() || url.scheme() != u"file") return std::nullopt;

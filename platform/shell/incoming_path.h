@@ -29,6 +29,10 @@ std::optional<QString> localPathFromText(QStringView text);
 std::optional<QString> localPathFromUri(const QString& uri);
 std::optional<QString> localPathFromUri(const QUrl& url);
 
+// A network location's URI (smb://, sftp://...) as given, for GIO to open: refused when empty
+// or holding a NUL, raw or as %00, for the same reason as a path. Nothing else is checked.
+std::optional<QString> locationFromText(QStringView uri);
+
 // Whether a path may be handed to a system call as it is (no NUL, not empty): the file
 // operations check their arguments with it.
 bool isSystemPath(QByteArrayView bytes);

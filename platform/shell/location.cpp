@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/glib/handles.h"
+#include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include "platform/shell/mount_operation.h"
 #include <gio/gio.h>
@@ -25,8 +26,18 @@ QString fromUtf8(const char* s) {
 
 struct Asking {
     QString location;
-    PasswordAsker asker;
+    MountAskers askers;
+    std::function<void()> asking;
+    std::function<void()> answered;
     int asked = 0;
+
+    // Runs one question to the user, with the deadline paused meanwhile.
+    template <typename Ask> auto ask(Ask&& question) {
+        if (asking) asking();
+        auto answer = question();
+        if (answered) answered();
+        return answer;
+    }
 };
 
 void askPassword(GMountOperation* op, const char* message, const char* defaultUser,
@@ -40,19 +51,47 @@ void askPassword(GMountOperation* op, const char* message, const char* defaultUs
     request.needsUser = flags & G_ASK_PASSWORD_NEED_USERNAME;
     request.needsDomain = flags & G_ASK_PASSWORD_NEED_DOMAIN;
     request.canRemember = flags & G_ASK_PASSWORD_SAVING_SUPPORTED;
+    request.canBeAnonymous = flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED;
     // A backend asks again only when the answer before was refused.
     request.again = asking->asked++ > 0;
-    const std::optional<Credentials> answer = asking->asker ? asking->asker(request) : std::nullopt;
+    const PasswordAsker& asker = asking->askers.password;
+    const std::optional<Credentials> answer =
+        asker ? asking->ask([&] { return asker(request); }) : std::nullopt;
     if (!answer) {
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
     }
-    if (request.needsUser) g_mount_operation_set_username(op, answer->user.toUtf8().constData());
-    if (request.needsDomain) g_mount_operation_set_domain(op, answer->domain.toUtf8().constData());
-    g_mount_operation_set_password(op, answer->password.toUtf8().constData());
-    g_mount_operation_set_password_save(op, answer->remember && request.canRemember
+    const bool anonymous = answer->anonymous && request.canBeAnonymous;
+    g_mount_operation_set_anonymous(op, anonymous);
+    if (!anonymous) {
+        if (request.needsUser)
+            g_mount_operation_set_username(op, answer->user.toUtf8().constData());
+        if (request.needsDomain)
+            g_mount_operation_set_domain(op, answer->domain.toUtf8().constData());
+        g_mount_operation_set_password(op, answer->password.toUtf8().constData());
+    }
+    g_mount_operation_set_password_save(op, !anonymous && answer->remember && request.canRemember
                                                 ? G_PASSWORD_SAVE_PERMANENTLY
                                                 : G_PASSWORD_SAVE_NEVER);
+    g_mount_operation_reply(op, G_MOUNT_OPERATION_HANDLED);
+}
+
+void askQuestion(GMountOperation* op, const char* message, GStrv choices, gpointer data) {
+    auto* asking = static_cast<Asking*>(data);
+    QuestionRequest request;
+    request.location = asking->location;
+    request.message = fromUtf8(message);
+    for (char** choice = choices; choice && *choice; ++choice)
+        request.choices << fromUtf8(*choice);
+    const QuestionAsker& asker = asking->askers.question;
+    const std::optional<int> answer = asker && !request.choices.isEmpty()
+                                          ? asking->ask([&] { return asker(request); })
+                                          : std::nullopt;
+    if (!answer || *answer < 0 || *answer >= request.choices.size()) {
+        g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
+        return;
+    }
+    g_mount_operation_set_choice(op, *answer);
     g_mount_operation_reply(op, G_MOUNT_OPERATION_HANDLED);
 }
 
@@ -115,6 +154,27 @@ bool isLocationUri(QStringView text) {
     return text.left(colon).compare(u"file", Qt::CaseInsensitive) != 0;
 }
 
+QStringList locationSchemes() {
+    QStringList schemes;
+    for (const char* const* scheme = g_vfs_get_supported_uri_schemes(g_vfs_get_default());
+         scheme && *scheme; ++scheme) {
+        const QString name = QString::fromUtf8(*scheme);
+        if (name != u"file" && name != u"http" && name != u"https") schemes << name;
+    }
+    return schemes;
+}
+
+QString locationRefusal(const QString& uri) {
+    if (!locationFromText(uri))
+        return QStringLiteral("The location holds a NUL character, which no name can hold.");
+    const QString scheme = uri.left(uri.indexOf(u':')).toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return QStringLiteral("Web addresses name single files to fetch, not folders to browse.");
+    if (!locationSchemes().contains(scheme))
+        return QStringLiteral("No installed GVfs backend serves %1:// locations.").arg(scheme);
+    return {};
+}
+
 std::optional<QString> locationLocalPath(const QString& uri) {
     const GObjectPtr<GFile> file(g_file_new_for_uri(uri.toUtf8().constData()));
     const GCharPtr path(g_file_get_path(file.get()));
@@ -122,27 +182,39 @@ std::optional<QString> locationLocalPath(const QString& uri) {
     return decodeLocalName(QByteArrayView(path.get()));
 }
 
-GMountOperation* newMountOperation(const QString& location, PasswordAsker asker) {
+GMountOperation* newMountOperation(const QString& location, MountAskers askers,
+                                   std::function<void()> asking, std::function<void()> answered) {
     GMountOperation* op = g_mount_operation_new();
-    auto* asking = new Asking{location, std::move(asker)};
-    g_object_set_data_full(G_OBJECT(op), "zarvi-asking", asking,
+    auto* state = new Asking{location, std::move(askers), std::move(asking), std::move(answered)};
+    g_object_set_data_full(G_OBJECT(op), "zarvi-asking", state,
                            [](gpointer p) { delete static_cast<Asking*>(p); });
-    g_signal_connect(op, "ask-password", G_CALLBACK(askPassword), asking);
+    g_signal_connect(op, "ask-password", G_CALLBACK(askPassword), state);
+    g_signal_connect(op, "ask-question", G_CALLBACK(askQuestion), state);
     return op;
 }
 
-void mountLocation(const QString& uri, PasswordAsker asker, int timeoutMs, QObject* context,
+void mountLocation(const QString& uri, MountAskers askers, int timeoutMs, QObject* context,
                    std::function<void(const MountOutcome&)> done) {
     auto* m = new Mounting;
     m->uri = uri;
     m->file.reset(g_file_new_for_uri(uri.toUtf8().constData()));
     m->cancellable.reset(g_cancellable_new());
-    m->operation.reset(newMountOperation(uri, std::move(asker)));
     m->context = context;
     m->done = std::move(done);
     m->timeoutMs = timeoutMs;
     m->deadline = new QTimer;
     m->deadline->setSingleShot(true);
+    // The user may take their time over a question: the server's time starts again after it.
+    // The timer may be gone by then, when the mount ended under the question.
+    const QPointer<QTimer> deadline = m->deadline;
+    m->operation.reset(newMountOperation(
+        uri, std::move(askers),
+        [deadline] {
+            if (deadline) deadline->stop();
+        },
+        [deadline, timeoutMs] {
+            if (deadline) deadline->start(timeoutMs);
+        }));
     QObject::connect(m->deadline, &QTimer::timeout, [m] {
         m->timedOut = true;
         g_cancellable_cancel(m->cancellable.get());
@@ -161,6 +233,32 @@ void mountLocation(const QString& uri, PasswordAsker asker, int timeoutMs, QObje
     }
     g_file_mount_enclosing_volume(m->file.get(), G_MOUNT_MOUNT_NONE, m->operation.get(),
                                   m->cancellable.get(), mounted, m);
+}
+
+std::optional<QString> locationMountFolder(const QString& uri) {
+    const GObjectPtr<GFile> file(g_file_new_for_uri(uri.toUtf8().constData()));
+    const GObjectPtr<GMount> mount(g_file_find_enclosing_mount(file.get(), nullptr, nullptr));
+    if (!mount) return std::nullopt;
+    const GObjectPtr<GFile> root(g_mount_get_root(mount.get()));
+    // A scheme served by local files (a test's) lies on a mount of the local disk, which is
+    // no part of the location.
+    if (g_file_has_uri_scheme(root.get(), "file")) return std::nullopt;
+    const GCharPtr path(g_file_get_path(root.get()));
+    if (!path) return std::nullopt;
+    return decodeLocalName(QByteArrayView(path.get()));
+}
+
+std::optional<QString> locationOfLocalPath(const QString& path) {
+    // Only paths in the FUSE folder are asked about: GIO's first question starts GVfs's
+    // client, which talks to the session bus.
+    const QString fuseRoot = QString::fromUtf8(g_get_user_runtime_dir()) + QStringLiteral("/gvfs/");
+    if (!path.startsWith(fuseRoot)) return std::nullopt;
+    const GObjectPtr<GFile> file(g_file_new_for_path(encodeLocalName(path).constData()));
+    if (g_file_has_uri_scheme(file.get(), "file")) return std::nullopt;
+    QString uri = fromUtf8(GCharPtr(g_file_get_uri(file.get())).get());
+    // GIO ends a share's URI with a slash ("smb://nas/music/"); a host's root keeps its own.
+    if (uri.endsWith(u'/') && uri.count(u'/') > 3) uri.chop(1);
+    return uri;
 }
 
 } // namespace zarvi::shell

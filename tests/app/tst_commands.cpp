@@ -194,7 +194,7 @@ void TestCommands::keyboardMap() {
     press(w, "subdir", false);
     w.GetExtensions();
     listFolder(w, dir.path());
-    QCOMPARE(w.context()->FileList(), files);
+    QCOMPARE(w.context()->FileList().toStringList(), files);
     w.context()->setCurrentIndex(2);
     const Named n = named(w);
     QWidget* target = focus == "folder box" ? static_cast<QWidget*>(n.cmbFolder->lineEdit())

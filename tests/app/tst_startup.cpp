@@ -6,6 +6,8 @@
 
 #include "app/coolbar.h"
 #include "apptesting.h"
+#include "catalogue/recentfolders.h"
+#include "platform/settings/settings.h"
 #include "platform/shell/local_name.h"
 #include <gio/gio.h>
 
@@ -270,23 +272,63 @@ void TestStartup::networkLocations() {
                                       nullptr, nullptr, nullptr, nullptr));
     Form1 w{QString()};
     press(w, "subdir", false);
+    w.GetExtensions();
     // A mounted location opens by the local folder GIO gives it.
     w.NewFileOrFolder(QStringLiteral("zarvitest://share/music"));
     QCOMPARE(w.context()->CurrentFolder(), tree.path() + "/music");
-    QCOMPARE(w.context()->FileList().size(), 1);
+    QCOMPARE(w.context()->FileList().toStringList(), QStringList{tree.path() + "/music/a.wav"});
     // The box and the title show the location, at its folder and below it, not its local path.
     auto* box = child<QComboBox>(w, "cmbFolder");
     QCOMPARE(box->currentText(), QStringLiteral("zarvitest://share/music"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Zarvi - zarvitest://share/music"));
     QVERIFY(QDir(tree.path()).mkpath("music/rock"));
+    QVERIFY(writeSilentWave(QFile::encodeName(tree.path() + "/music/rock/b.wav")));
+    QVERIFY(writeSilentWave(QFile::encodeName(tree.path() + "/c.wav")));
     w.NewFileOrFolder(tree.path() + "/music/rock");
     QCOMPARE(box->currentText(), QStringLiteral("zarvitest://share/music/rock"));
     w.NewFileOrFolder(tree.path() + "/music");
     QCOMPARE(w.windowTitle(), QStringLiteral("Zarvi - zarvitest://share/music"));
+    // The recent folders keep the location's URI; the box's sub-folder items show it too and
+    // open by their local paths.
+    QCOMPARE(catalogue::recentFolder(1), QStringLiteral("zarvitest://share/music"));
+    QCOMPARE(catalogue::recentFolder(2), QStringLiteral("zarvitest://share/music/rock"));
+    QCOMPARE(menuItems(w, "mnuFile", "MRUfolder").value(0)->text(),
+             QStringLiteral("&1 zarvitest://share/music"));
+    dropDownFolderBox(w);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QCOMPARE(items, QStringList({"zarvitest://share/music", "zarvitest://share/music/rock"}));
+    box->setCurrentIndex(1);
+    QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 1));
+    QTRY_COMPARE(w.context()->CurrentFolder(), tree.path() + "/music/rock");
+    QCOMPARE(box->currentText(), QStringLiteral("zarvitest://share/music/rock"));
     // Above the location is no part of it.
     w.mnuUpOneLevel_Click();
+    w.mnuUpOneLevel_Click();
     QCOMPARE(box->currentText(), tree.path());
-    w.NewFileOrFolder(tree.path() + "/music");
+    QCOMPARE(catalogue::recentFolder(1), tree.path());
+    QCOMPARE(catalogue::recentFolder(3), QStringLiteral("zarvitest://share/music/rock"));
+    // A stored URI opens the location again, from the menu and at the next start; a local
+    // path stored by an older version still opens.
+    menuItems(w, "mnuFile", "MRUfolder").value(2)->trigger();
+    QCOMPARE(w.context()->CurrentFolder(), tree.path() + "/music/rock");
+    QCOMPARE(w.windowTitle(), QStringLiteral("Zarvi - zarvitest://share/music/rock"));
+    settings::write("Options", "Startup", "1");
+    {
+        Form1 again{QString()};
+        again.show();
+        again.Inizializzazione();
+        QCOMPARE(again.context()->CurrentFolder(), tree.path() + "/music/rock");
+        QCOMPARE(child<QComboBox>(again, "cmbFolder")->currentText(),
+                 QStringLiteral("zarvitest://share/music/rock"));
+        again.close();
+    }
+    settings::write("Recent File List", "2", tree.path() + "/music");
+    menuItems(w, "mnuFile", "MRUfolder").value(1)->trigger();
+    QCOMPARE(w.context()->CurrentFolder(), tree.path() + "/music");
+    settings::write("Options", "Startup", "0");
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
     g_vfs_unregister_uri_scheme(g_vfs_get_default(), "zarvitest");
     // Locations that cannot be mounted: the call returns at once, the window stays where it
     // was, and the message names the location and the reason.

@@ -50,7 +50,7 @@ void TestWayland::start() {
 void TestWayland::windowListsAndPlays() {
     QCOMPARE(QGuiApplication::platformName(), QString("wayland"));
     start();
-    QCOMPARE(w_->context()->FileList(),
+    QCOMPARE(w_->context()->FileList().toStringList(),
              QStringList({media_.filePath("a.wav"), media_.filePath("b.wav")}));
     QCOMPARE(w_->context()->CurrentFile(), media_.filePath("a.wav"));
     // Auto play is on by default: the file plays (into a silent sink), then the next.

@@ -10,7 +10,9 @@
 #include "catalogue/folderpath.h"
 #include "catalogue/folderscan.h"
 #include "catalogue/mediatypes.h"
+#include "platform/shell/local_name.h"
 #include "tree.h"
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,11 +105,48 @@ private Q_SLOTS:
     void trailingSlashAndRootPaths() {
         QTemporaryDir dir;
         makeTree(dir.path(), {"one.au"});
-        QCOMPARE(scanFolder(dir.path() + "//", kDefaults, false),
+        QCOMPARE(scanFolder(dir.path() + "//", kDefaults, false).toStringList(),
                  QStringList({dir.path() + "/one.au"}));
         // The root's own slash is not doubled.
         for (const QString& path : scanFolder("/", {"*"}, false))
             QVERIFY2(path.startsWith('/') && !path.startsWith("//"), qPrintable(path));
+    }
+
+    // A name may hold any byte but "/" and NUL. The listing keeps the bytes, sorts by the
+    // folded names (a byte that is not UTF-8 folds as U+FFFD), ties in byte order, and finds
+    // each path again by its decoded form.
+    void namesWithAnyByteKeepTheirBytes() {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QByteArray odd = root + "/d\xefr";
+        QVERIFY(::mkdir(odd.constData(), 0755) == 0);
+        const QList<QByteArray> names{"caf\xe9.wav",     "caf\xc3\xa9.wav", "CAF\xe9.wav",
+                                      "line\nbreak.wav", "tab\there.wav",   "back\\slash.wav",
+                                      "\x7f\x01.wav",    "\xff\xfe.WAV",    "x?.wav",
+                                      "q\"'*.wav",       " lead.wav",       "d\xefr.wav"};
+        QList<QByteArray> expected;
+        for (const QByteArray& folder : {root, odd})
+            for (const QByteArray& name : names) {
+                expected << folder + '/' + name;
+                const int fd = ::open(expected.last().constData(), O_WRONLY | O_CREAT, 0644);
+                QVERIFY(fd >= 0);
+                ::close(fd);
+            }
+        const auto folded = [](const QByteArray& path) {
+            return QString::fromUtf8(path).toCaseFolded().toUtf8();
+        };
+        std::sort(expected.begin(), expected.end(), [&](const QByteArray& a, const QByteArray& b) {
+            return folded(a) != folded(b) ? folded(a) < folded(b) : a < b;
+        });
+
+        const PathList files = scanFolder(dir.path(), {"wav"}, true);
+        QList<QByteArray> listed;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            listed << files.bytesAt(i).toByteArray();
+            QCOMPARE(zarvi::shell::encodeLocalName(files.at(i)), listed.last());
+            QCOMPARE(files.indexOf(files.at(i)), i);
+        }
+        QCOMPARE(listed, expected);
     }
 
     void linkLoopsAndLinksIntoTheTreeAreWalkedOnce() {
@@ -138,7 +177,7 @@ private Q_SLOTS:
         const bool root = geteuid() == 0;
         if (root) setfsuid(65534);
         ScanStats stats;
-        const QStringList files = scanFolder(dir.path(), {"wav"}, true, {}, &stats);
+        const QStringList files = scanFolder(dir.path(), {"wav"}, true, {}, &stats).toStringList();
         if (root) setfsuid(0);
         chmod(QFile::encodeName(dir.path() + "/locked").constData(), 0700);
         QCOMPARE(below(dir.path(), files), QStringList({"a.wav", "open/b.wav"}));
@@ -174,9 +213,11 @@ private Q_SLOTS:
         QVERIFY(stats.cancelled);
 
         cancel = false;
-        const QStringList all = scanFolder(dir.path(), {"wav"}, true);
-        const QStringList part = scanFolder(
-            dir.path(), {"wav"}, true, [&](qsizetype) { cancel = true; }, &stats, &cancel);
+        const QStringList all = scanFolder(dir.path(), {"wav"}, true).toStringList();
+        const QStringList part =
+            scanFolder(
+                dir.path(), {"wav"}, true, [&](qsizetype) { cancel = true; }, &stats, &cancel)
+                .toStringList();
         if (stats.cancelled) {
             QVERIFY(part.size() < all.size());
             for (const QString& path : part)
@@ -209,7 +250,7 @@ private Q_SLOTS:
         for (const QStringList& extensions :
              {kDefaults, kDefaults + QStringList{"WAV", "m?d", "tar.gz", "*.bak", "ÄRGER"}})
             for (bool recursive : {false, true})
-                QCOMPARE(scanFolder(dir.path(), extensions, recursive),
+                QCOMPARE(scanFolder(dir.path(), extensions, recursive).toStringList(),
                          referenceListing(dir.path(), extensions, recursive));
     }
 

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "catalogue/pathlist.h"
+
 inline void makeTree(const QString& root, const QStringList& entries) {
     for (const QString& entry : entries) {
         const QString path = root + u'/' + entry;
@@ -25,4 +27,8 @@ inline QStringList below(const QString& root, const QStringList& paths) {
     for (const QString& path : paths)
         relative << (path.startsWith(root + u'/') ? path.mid(root.size() + 1) : u'!' + path);
     return relative;
+}
+
+inline QStringList below(const QString& root, const zarvi::catalogue::PathList& paths) {
+    return below(root, paths.toStringList());
 }

@@ -128,7 +128,7 @@ private Q_SLOTS:
         press(*w, "subdir", false); // the top folder alone: one round trip
         w->context()->setCurrentFolder(slow);
         w->Lista();
-        QCOMPARE(w->context()->FileList(), QStringList({slow + "/top.wav"}));
+        QCOMPARE(w->context()->FileList().toStringList(), QStringList({slow + "/top.wav"}));
     }
 };
 

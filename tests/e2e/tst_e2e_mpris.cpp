@@ -405,7 +405,8 @@ private Q_SLOTS:
                                   QStringLiteral("a.wav"), 10000);
         // Sent as they are: playerctl would make a local URI of the last one.
         for (const QString& refused :
-             {QStringLiteral("https://example.org/b.mid"), url(path("kinds/none.wav")),
+             {QStringLiteral("https://example.org/b.mid"),
+              QStringLiteral("nosuchscheme://host/b.mid"), url(path("kinds/none.wav")),
               QStringLiteral("file://elsewhere") + path("kinds/b.mid"), path("kinds/b.mid")}) {
             const QDBusMessage reply = call(kPlayer, "OpenUri", {refused});
             QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);

@@ -8,9 +8,24 @@
 #include "platform/mpris/mpris_values.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <unistd.h>
 
 using namespace zarvi::mpris;
+
+namespace {
+Track track(const QString& path, bool image, qint64 lengthMs) {
+    Track t;
+    t.path = path;
+    t.image = image;
+    t.lengthMs = lengthMs;
+    return t;
+}
+
+GFile* localFile(GVfs*, const char*, gpointer) {
+    return g_file_new_for_path("/");
+}
+} // namespace
 
 class TstMprisValues : public QObject {
     Q_OBJECT
@@ -64,6 +79,41 @@ private Q_SLOTS:
         QCOMPARE(openablePath(uri).value_or(QString()), path);
     }
 
+    // OpenUri: local files by their path, network locations by their URI for the window to
+    // mount, and a reason for the rest. GIO sees local files only (GIO_USE_VFS=local), with
+    // one test scheme standing for a backend's.
+    void openTargets_data() {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("target");  // empty: refused
+        QTest::addColumn<QString>("refusal"); // a part of the reason
+        const QString file = dir_.filePath("my music/a b.wav");
+        QTest::newRow("local file") << QUrl::fromLocalFile(file).toString() << file << QString();
+        QTest::newRow("location, as given") << "zarvitest://nas/My%20Music/"
+                                            << "zarvitest://nas/My%20Music/" << QString();
+        QTest::newRow("missing local file")
+            << QUrl::fromLocalFile(dir_.filePath("gone.wav")).toString() << QString()
+            << "Only existing local files";
+        QTest::newRow("no backend") << "smb://nas/music" << QString()
+                                    << "No installed GVfs backend serves smb:// locations.";
+        QTest::newRow("web address") << "https://example.org/a.wav" << QString() << "Web addresses";
+        QTest::newRow("NUL escaped in a location")
+            << "zarvitest://nas/music%00/a.wav" << QString() << "NUL";
+        QTest::newRow("NUL in a location")
+            << QStringLiteral("zarvitest://nas/music") + QChar(u'\0') << QString() << "NUL";
+    }
+    void openTargets() {
+        QFETCH(QString, uri);
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        QVERIFY(g_vfs_register_uri_scheme(g_vfs_get_default(), "zarvitest", localFile, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr));
+        const OpenTarget open = openTarget(uri);
+        g_vfs_unregister_uri_scheme(g_vfs_get_default(), "zarvitest");
+        QCOMPARE(open.target, target);
+        QVERIFY2(target.isEmpty() ? open.refusal.contains(refusal) : open.refusal.isEmpty(),
+                 qPrintable(open.refusal));
+    }
+
     void seekSteps_data() {
         QTest::addColumn<qint64>("positionMs");
         QTest::addColumn<qint64>("offsetUs");
@@ -108,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(none.value("mpris:trackid").value<QDBusObjectPath>().path(),
                  QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
 
-        const QVariantMap wave = metadata(Track{"/music/my song #1.wav", false, 1500}, 7);
+        const QVariantMap wave = metadata(track("/music/my song #1.wav", false, 1500), 7);
         QCOMPARE(wave.value("mpris:length").toLongLong(), 1500000LL);
         QCOMPARE(wave.value("xesam:url").toString(),
                  QStringLiteral("file:///music/my%20song%20%231.wav"));
@@ -117,22 +167,22 @@ private Q_SLOTS:
         QCOMPARE(wave.value("mpris:trackid").value<QDBusObjectPath>(), trackPath(7));
         QVERIFY(trackPath(7) != trackPath(8));
         // Compared, as the service does to announce only what changed.
-        QCOMPARE(metadata(Track{"/music/my song #1.wav", false, 1500}, 7), wave);
-        QVERIFY(metadata(Track{"/music/my song #1.wav", false, 1500}, 8) != wave);
+        QCOMPARE(metadata(track("/music/my song #1.wav", false, 1500), 7), wave);
+        QVERIFY(metadata(track("/music/my song #1.wav", false, 1500), 8) != wave);
 
         const QString latin1 = zarvi::shell::decodeLocalName("/music/caf\xe9.wav");
-        const QVariantMap kept = metadata(Track{latin1, false, 0}, 3);
+        const QVariantMap kept = metadata(track(latin1, false, 0), 3);
         QCOMPARE(kept.value("xesam:url").toString(), QStringLiteral("file:///music/caf%E9.wav"));
         QCOMPARE(kept.value("xesam:title").toString(), QStringLiteral("caf\u00e9.wav"));
         QVERIFY(!kept.contains("mpris:length"));
 
-        const QVariantMap image = metadata(Track{"/pics/a.bmp", true, 0}, 2);
+        const QVariantMap image = metadata(track("/pics/a.bmp", true, 0), 2);
         QCOMPARE(image.value("mpris:artUrl").toString(), QStringLiteral("file:///pics/a.bmp"));
         QVERIFY(!image.contains("mpris:length"));
     }
 
     void metadataCarriesTheTags() {
-        Track t{"/music/b.flac", false, 2000};
+        Track t = track("/music/b.flac", false, 2000);
         t.title = "Blue in Green";
         t.artists = QStringList{"Miles Davis", "Bill Evans"};
         t.album = "Kind of Blue";
@@ -154,14 +204,14 @@ private Q_SLOTS:
                  QStringLiteral("file:///cache/art/caf%E9%201.png"));
 
         // Fields the tags do not give are left out, and a picture is its own art.
-        Track bare{"/music/c.mp3", false, 0};
+        Track bare = track("/music/c.mp3", false, 0);
         bare.album = "Kind of Blue";
         const QVariantMap b = metadata(bare, 5);
         QCOMPARE(b.value("xesam:title").toString(), QStringLiteral("c.mp3"));
         for (const char* key : {"xesam:artist", "xesam:genre", "xesam:trackNumber",
                                 "xesam:contentCreated", "mpris:artUrl"})
             QVERIFY2(!b.contains(key), key);
-        Track picture{"/pics/a.bmp", true, 0};
+        Track picture = track("/pics/a.bmp", true, 0);
         picture.artPath = "/pics/cover.jpg";
         QCOMPARE(metadata(picture, 6).value("mpris:artUrl").toString(),
                  QStringLiteral("file:///pics/a.bmp"));

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(viewer.isVisible());
         QTest::keyClick(&viewer, Qt::Key_Escape);
         QVERIFY(!viewer.isVisible());
-        QCOMPARE(viewer.picture().size(), QSize(10, 10)); // hidden, not destroyed
+        QCOMPARE(viewer.pictureSize(), QSize(10, 10)); // hidden, not destroyed
     }
 };
 

@@ -324,15 +324,15 @@ void TestPrefs::uncheckedTypeLeavesTheListUntilTheNextListing() {
     o.form.GetExtensions();
     listFolder(o.form, dir.path());
     const QStringList listed{dir.path() + "/a.wav", dir.path() + "/b.mp3"};
-    QCOMPARE(o.form.context()->FileList(), listed);
+    QCOMPARE(o.form.context()->FileList().toStringList(), listed);
     QVERIFY(o.open());
     o.check("WAV")->setChecked(false);
     o.click("cmdOK");
     QCOMPARE(settings::read("Options", "Wav"), QString("0"));
     QVERIFY(!o.form.context()->ExtensionList().contains("wav"));
-    QCOMPARE(o.form.context()->FileList(), listed);
+    QCOMPARE(o.form.context()->FileList().toStringList(), listed);
     listFolder(o.form, dir.path());
-    QCOMPARE(o.form.context()->FileList(), QStringList{dir.path() + "/b.mp3"});
+    QCOMPARE(o.form.context()->FileList().toStringList(), QStringList{dir.path() + "/b.mp3"});
 }
 
 void TestPrefs::displaySettingsApplyAtOnce() {

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void passwordQuestions_data();
     void passwordQuestions();
     void askedAgainAfterRefusal();
+    void questions_data();
+    void questions();
 };
 
 void TestLocation::locationUris_data() {
@@ -88,13 +90,16 @@ void TestLocation::unmountableAnswersInTime() {
     std::optional<MountOutcome> outcome;
     bool asked = false;
     QObject context;
-    mountLocation(
-        uri,
-        [&asked](const PasswordRequest&) {
-            asked = true;
-            return std::nullopt;
-        },
-        15000, &context, [&outcome](const MountOutcome& o) { outcome = o; });
+    mountLocation(uri,
+                  {[&asked](const PasswordRequest&) {
+                       asked = true;
+                       return std::nullopt;
+                   },
+                   [&asked](const QuestionRequest&) {
+                       asked = true;
+                       return std::nullopt;
+                   }},
+                  15000, &context, [&outcome](const MountOutcome& o) { outcome = o; });
     // Nothing is answered inside the call: the caller goes on at once.
     QVERIFY(!outcome);
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
@@ -142,19 +147,27 @@ void TestLocation::passwordQuestions_data() {
     QTest::addColumn<QString>("user"); // as the operation holds it
     QTest::addColumn<QString>("domain");
     QTest::addColumn<int>("save");
+    QTest::addColumn<bool>("anonymous"); // the user chose to go in without an account
     const int all = G_ASK_PASSWORD_NEED_PASSWORD | G_ASK_PASSWORD_NEED_USERNAME |
                     G_ASK_PASSWORD_NEED_DOMAIN | G_ASK_PASSWORD_SAVING_SUPPORTED;
+    const int open = all | G_ASK_PASSWORD_ANONYMOUS_SUPPORTED;
     QTest::newRow("all asked, remembered")
         << all << true << true << int(G_MOUNT_OPERATION_HANDLED) << "ann"
-        << "WORK" << int(G_PASSWORD_SAVE_PERMANENTLY);
+        << "WORK" << int(G_PASSWORD_SAVE_PERMANENTLY) << false;
     QTest::newRow("all asked, not remembered")
         << all << true << false << int(G_MOUNT_OPERATION_HANDLED) << "ann"
-        << "WORK" << int(G_PASSWORD_SAVE_NEVER);
+        << "WORK" << int(G_PASSWORD_SAVE_NEVER) << false;
     QTest::newRow("password only: no user or domain set, no saving offered")
         << int(G_ASK_PASSWORD_NEED_PASSWORD) << true << true << int(G_MOUNT_OPERATION_HANDLED)
-        << QString() << QString() << int(G_PASSWORD_SAVE_NEVER);
+        << QString() << QString() << int(G_PASSWORD_SAVE_NEVER) << false;
     QTest::newRow("cancelled") << all << false << false << int(G_MOUNT_OPERATION_ABORTED)
-                               << QString() << QString() << int(G_PASSWORD_SAVE_NEVER);
+                               << QString() << QString() << int(G_PASSWORD_SAVE_NEVER) << false;
+    QTest::newRow("anonymous offered and chosen: nothing of the account sent")
+        << open << true << true << int(G_MOUNT_OPERATION_HANDLED) << QString() << QString()
+        << int(G_PASSWORD_SAVE_NEVER) << true;
+    QTest::newRow("anonymous offered, an account chosen")
+        << open << true << false << int(G_MOUNT_OPERATION_HANDLED) << "ann"
+        << "WORK" << int(G_PASSWORD_SAVE_NEVER) << false;
 }
 
 void TestLocation::passwordQuestions() {
@@ -165,15 +178,17 @@ void TestLocation::passwordQuestions() {
     QFETCH(QString, user);
     QFETCH(QString, domain);
     QFETCH(int, save);
+    QFETCH(bool, anonymous);
     std::optional<PasswordRequest> seen;
     const zarvi::glib::GObjectPtr<GMountOperation> op(
         newMountOperation(QStringLiteral("smb://nas/private"),
-                          [&](const PasswordRequest& request) -> std::optional<Credentials> {
-                              seen = request;
-                              if (!answered) return std::nullopt;
-                              return Credentials{QStringLiteral("ann"), QStringLiteral("WORK"),
-                                                 QStringLiteral("s3cret ü"), remember};
-                          }));
+                          {[&](const PasswordRequest& request) -> std::optional<Credentials> {
+                               seen = request;
+                               if (!answered) return std::nullopt;
+                               return Credentials{QStringLiteral("ann"), QStringLiteral("WORK"),
+                                                  QStringLiteral("s3cret ü"), remember, anonymous};
+                           },
+                           {}}));
     Reply reply;
     g_signal_connect(op.get(), "reply", G_CALLBACK(onReply), &reply);
     g_signal_emit_by_name(op.get(), "ask-password", "Password for share private on nas", "guest",
@@ -186,23 +201,26 @@ void TestLocation::passwordQuestions() {
     QCOMPARE(seen->needsUser, bool(flags & G_ASK_PASSWORD_NEED_USERNAME));
     QCOMPARE(seen->needsDomain, bool(flags & G_ASK_PASSWORD_NEED_DOMAIN));
     QCOMPARE(seen->canRemember, bool(flags & G_ASK_PASSWORD_SAVING_SUPPORTED));
+    QCOMPARE(seen->canBeAnonymous, bool(flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED));
     QVERIFY(!seen->again);
     QVERIFY(reply.replied);
     QCOMPARE(int(reply.result), result);
     QCOMPARE(text(g_mount_operation_get_username(op.get())), user);
     QCOMPARE(text(g_mount_operation_get_domain(op.get())), domain);
     QCOMPARE(text(g_mount_operation_get_password(op.get())),
-             answered ? QStringLiteral("s3cret ü") : QString());
+             answered && !anonymous ? QStringLiteral("s3cret ü") : QString());
     QCOMPARE(int(g_mount_operation_get_password_save(op.get())), save);
+    QCOMPARE(bool(g_mount_operation_get_anonymous(op.get())), anonymous);
 }
 
 void TestLocation::askedAgainAfterRefusal() {
     QList<bool> again;
+    auto asker = [&](const PasswordRequest& request) {
+        again << request.again;
+        return std::optional<Credentials>(Credentials{{}, {}, QStringLiteral("pw"), false});
+    };
     const zarvi::glib::GObjectPtr<GMountOperation> op(
-        newMountOperation(QStringLiteral("sftp://host/"), [&](const PasswordRequest& request) {
-            again << request.again;
-            return std::optional<Credentials>(Credentials{{}, {}, QStringLiteral("pw"), false});
-        }));
+        newMountOperation(QStringLiteral("sftp://host/"), {asker, {}}));
     Reply reply;
     g_signal_connect(op.get(), "reply", G_CALLBACK(onReply), &reply);
     for (int i = 0; i < 2; ++i)
@@ -210,6 +228,61 @@ void TestLocation::askedAgainAfterRefusal() {
                               G_ASK_PASSWORD_NEED_PASSWORD);
     QCOMPARE(again, (QList<bool>{false, true}));
     QCOMPARE(int(reply.result), int(G_MOUNT_OPERATION_HANDLED));
+}
+
+void TestLocation::questions_data() {
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<int>("answer"); // -1: the user closed the dialog
+    QTest::addColumn<int>("result");
+    const QStringList hostKey{"Log In Anyway", "Cancel Login"};
+    QTest::newRow("first choice") << hostKey << 0 << int(G_MOUNT_OPERATION_HANDLED);
+    QTest::newRow("second choice") << hostKey << 1 << int(G_MOUNT_OPERATION_HANDLED);
+    QTest::newRow("closed") << hostKey << -1 << int(G_MOUNT_OPERATION_ABORTED);
+    QTest::newRow("a choice that was not offered")
+        << hostKey << 2 << int(G_MOUNT_OPERATION_ABORTED);
+    QTest::newRow("no choices: nothing to ask")
+        << QStringList() << 0 << int(G_MOUNT_OPERATION_ABORTED);
+}
+
+void TestLocation::questions() {
+    QFETCH(QStringList, choices);
+    QFETCH(int, answer);
+    QFETCH(int, result);
+    QStringList events;
+    std::optional<QuestionRequest> seen;
+    auto asker = [&](const QuestionRequest& request) -> std::optional<int> {
+        events << "asked";
+        seen = request;
+        if (answer < 0) return std::nullopt;
+        return answer;
+    };
+    const zarvi::glib::GObjectPtr<GMountOperation> op(newMountOperation(
+        QStringLiteral("sftp://host/"), {{}, asker}, [&] { events << "asking"; },
+        [&] { events << "answered"; }));
+    Reply reply;
+    g_signal_connect(op.get(), "reply", G_CALLBACK(onReply), &reply);
+    QByteArrayList bytes;
+    for (const QString& choice : choices)
+        bytes << choice.toUtf8();
+    std::vector<char*> strv;
+    for (QByteArray& b : bytes)
+        strv.push_back(b.data());
+    strv.push_back(nullptr);
+    g_signal_emit_by_name(op.get(), "ask-question", "The identity is unknown.\nKey: SHA256:x",
+                          strv.data());
+    QVERIFY(reply.replied);
+    QCOMPARE(int(reply.result), result);
+    if (choices.isEmpty()) {
+        QVERIFY(events.isEmpty());
+        return;
+    }
+    // The deadline is paused around the question, and only then.
+    QCOMPARE(events, (QStringList{"asking", "asked", "answered"}));
+    QCOMPARE(seen->location, QStringLiteral("sftp://host/"));
+    QCOMPARE(seen->message, QStringLiteral("The identity is unknown.\nKey: SHA256:x"));
+    QCOMPARE(seen->choices, choices);
+    if (result == G_MOUNT_OPERATION_HANDLED)
+        QCOMPARE(g_mount_operation_get_choice(op.get()), answer);
 }
 
 QTEST_GUILESS_MAIN(TestLocation)
