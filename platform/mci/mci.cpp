@@ -11,14 +11,12 @@
 
 #include <gst/gst.h>
 
-#include "platform/gst/init.h"
 #include "platform/mci/command_parser.h"
 #include "platform/mci/device_items.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/media_open.h"
 #include "platform/mci/player.h"
 #include "platform/mci/prepared_open.h"
-#include "platform/mci/wave_source.h"
 #include "platform/shell/local_name.h"
 
 namespace zarvi::mci {
@@ -257,7 +255,7 @@ int Engine::openDevice(const Command& c, QObject* window) {
     d->id = nextId_++;
     d->alias = alias;
     if (parked_ && media.setup.entries.size() == 1 && !media.setup.video &&
-        fileUriOf(media.setup.entries.front().uri) == parked_->followerUri()) {
+        media.setup.entries.front().uri == parked_->followerUri()) {
         d->player = std::move(parked_);
         d->player->adoptFollower(std::move(media.setup));
     } else if (std::optional<PreparedPipeline> ready = preparedFor(c, media.setup)) {

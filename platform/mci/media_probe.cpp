@@ -12,7 +12,6 @@
 #include "platform/mci/midi_reader.h"
 #include "platform/mci/mpeg_audio.h"
 #include "platform/mci/wave_header.h"
-#include "platform/mci/wave_source.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,8 +136,6 @@ int probeWave(const std::string& path, std::string head, std::uint64_t size, Pro
             gst_object_unref(push);
             out.uri = "push" + out.uri;
         }
-    } else if (h->plainSamples()) {
-        out.uri = waveSourceUri(out.uri); // the header told the format: nothing to find out
     }
     return 0;
 }

@@ -8,11 +8,11 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/gst/init.h"
 #include "platform/mci/mci.h"
 #include "platform/mci/media_open.h"
 #include "platform/mci/pipeline_bound.h"
 #include "platform/mci/player.h"
-#include "platform/mci/wave_source.h"
 #include "platform/shell/local_name.h"
 #include <sys/stat.h>
 
@@ -176,13 +176,12 @@ void work(const std::function<QString()>& firstFile, int round) {
 // of libavcodec for a song (about half the peak memory).
 bool startGstreamer() {
     static const bool ready = [] {
-        if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
+        if (!gst::ensureInitialized()) return false;
         if (GstPluginFeature* mpg123 =
                 gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec")) {
             gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
             gst_object_unref(mpg123);
         }
-        registerWaveSource();
         return true;
     }();
     return ready;
