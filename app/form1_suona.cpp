@@ -71,7 +71,7 @@ QString Form1::SuonoDir() const {
 
 void Form1::ShowImage() {
     if (isPressed(QStringLiteral("auto")))
-        Timer1->start();
+        startTimer1();
     else
         Timer1->stop();
     mci::send(QStringLiteral("close dede"));

@@ -15,6 +15,7 @@
 #include "app/picturestyle.h"
 #include "app/quotedpath.h"
 #include "app/session_end.h"
+#include "platform/fonts/font_configuration.h"
 #include "platform/instance/instance.h"
 #include "platform/mci/mci.h"
 #include "platform/shell/local_name.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     case zarvi::CommandLine::Action::Run:
         break;
     }
+    zarvi::fonts::readConfigurationAhead();
     zarvi::installShutdownSignals();
     const QString line = absolutePath(parsed.path);
     // The sound of the path starts on its way while Qt and the window start.

@@ -34,7 +34,6 @@ Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoun
     offsets_ = startsOf(setup_.entries, lengthMs_);
     stopMs_ = lengthMs_;
     soundfont_ = setup_.soundfont;
-    stallTimer_.setInterval(std::min(500, stallMs_));
     connect(&stallTimer_, &QTimer::timeout, this, &Player::checkStall);
 }
 
@@ -268,7 +267,7 @@ void Player::continueAhead() {
     armGapless();
     progressPosition_ = -1;
     restarts_ = 0;
-    stallTimer_.start();
+    stallTimer_.start(checkIntervalMs(positionMs_));
 }
 
 void Player::reclaim() {
@@ -339,7 +338,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
     mode_ = Mode::Playing;
     progressPosition_ = -1;
     restarts_ = 0;
-    stallTimer_.start();
+    stallTimer_.start(checkIntervalMs(positionMs_));
     if (window_ && !window_->isVisible()) window_->show();
     if (pendingSeekMs_ < 0 || prerolled_)
         applyPendingSeek();
@@ -364,7 +363,7 @@ void Player::resume() {
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
     progressPosition_ = -1;
-    stallTimer_.start();
+    stallTimer_.start(checkIntervalMs(positionMs_));
     setState(GST_STATE_PLAYING);
 }
 
@@ -469,6 +468,14 @@ void Player::handle(GstMessage* message) {
     }
 }
 
+// Stalls are caught within half their bound; a stop point inside the file is looked at when
+// the play should reach it. In between the player sleeps.
+int Player::checkIntervalMs(std::int64_t position) const {
+    std::int64_t ms = stallMs_ / 2;
+    if (stopMs_ < lengthMs_) ms = std::min(ms, stopMs_ - kStopSlackMs - position);
+    return int(std::max<std::int64_t>(ms, 10));
+}
+
 void Player::checkStall() {
     if (mode_ != Mode::Playing) {
         stallTimer_.stop();
@@ -476,6 +483,7 @@ void Player::checkStall() {
     }
     const auto now = std::chrono::steady_clock::now();
     const std::int64_t position = positionMs();
+    if (stallTimer_.isActive()) stallTimer_.setInterval(checkIntervalMs(position));
     // The stop point reached ends the play as an EOS would: midiparse sends none there, and
     // an output that tells what it has played (its latency less) may hold one buffer short
     // of the stop for good when its drain does not complete.

@@ -112,6 +112,7 @@ private:
     void applyPendingSeek();
     void endOfEntry();
     void checkStall();
+    int checkIntervalMs(std::int64_t position) const; // until the next checkStall
     void reclaim(); // back to this device's own file at rest, after a follower or an adoption
     void endWithFollower();
     bool setState(GstState state); // bounded; a time-out wedges the player
