@@ -24,12 +24,15 @@ QString fromUtf8(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
 }
 
+constexpr char kAskingKey[] = "zarvi-asking";
+
 struct Asking {
     QString location;
     MountAskers askers;
     std::function<void()> asking;
     std::function<void()> answered;
     int asked = 0;
+    bool cancelled = false; // the user cancelled a question
 
     // Runs one question to the user, with the deadline paused meanwhile.
     template <typename Ask> auto ask(Ask&& question) {
@@ -58,6 +61,7 @@ void askPassword(GMountOperation* op, const char* message, const char* defaultUs
     const std::optional<Credentials> answer =
         asker ? asking->ask([&] { return asker(request); }) : std::nullopt;
     if (!answer) {
+        asking->cancelled = asker != nullptr;
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
     }
@@ -88,11 +92,17 @@ void askQuestion(GMountOperation* op, const char* message, GStrv choices, gpoint
                                           ? asking->ask([&] { return asker(request); })
                                           : std::nullopt;
     if (!answer || *answer < 0 || *answer >= request.choices.size()) {
+        asking->cancelled = asker && !request.choices.isEmpty() && !answer;
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
     }
     g_mount_operation_set_choice(op, *answer);
     g_mount_operation_reply(op, G_MOUNT_OPERATION_HANDLED);
+}
+
+bool userCancelled(GMountOperation* op) {
+    const auto* asking = static_cast<const Asking*>(g_object_get_data(G_OBJECT(op), kAskingKey));
+    return asking && asking->cancelled;
 }
 
 struct Mounting {
@@ -125,8 +135,11 @@ void mounted(GObject* source, GAsyncResult* result, gpointer data) {
     if (!ok && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED)) {
         if (m->timedOut)
             outcome.error = QStringLiteral("No answer within %1 seconds.").arg(m->timeoutMs / 1000);
+        // Some backends answer a cancelled question with an error of their own ("Login
+        // dialog cancelled"): the user's cancel is known here, and nothing is said.
         else if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED) ||
-                 g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                 g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+                 userCancelled(m->operation.get()))
             outcome.cancelled = true;
         else
             outcome.error = error ? fromUtf8(error->message) : QStringLiteral("Mounting failed.");
@@ -186,7 +199,7 @@ GMountOperation* newMountOperation(const QString& location, MountAskers askers,
                                    std::function<void()> asking, std::function<void()> answered) {
     GMountOperation* op = g_mount_operation_new();
     auto* state = new Asking{location, std::move(askers), std::move(asking), std::move(answered)};
-    g_object_set_data_full(G_OBJECT(op), "zarvi-asking", state,
+    g_object_set_data_full(G_OBJECT(op), kAskingKey, state,
                            [](gpointer p) { delete static_cast<Asking*>(p); });
     g_signal_connect(op, "ask-password", G_CALLBACK(askPassword), state);
     g_signal_connect(op, "ask-question", G_CALLBACK(askQuestion), state);
