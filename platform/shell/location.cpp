@@ -1,15 +1,18 @@
 #include "platform/shell/location.h"
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <cerrno>
 #include <utility>
 
 #include "platform/glib/handles.h"
 #include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include "platform/shell/mount_operation.h"
+#include <dirent.h>
 #include <gio/gio.h>
 
 namespace zarvi::shell {
@@ -25,6 +28,8 @@ QString fromUtf8(const char* s) {
 }
 
 constexpr char kAskingKey[] = "zarvi-asking";
+constexpr int kFuseBridgeWaitMs = 3000;
+constexpr int kFuseBridgePollMs = 50;
 
 struct Asking {
     QString location;
@@ -126,6 +131,36 @@ void finish(Mounting* m, const MountOutcome& outcome) {
     delete m;
 }
 
+// Whether the folder can be read; its attributes alone may still come from the kernel's cache
+// of the mount before.
+bool reachable(const QString& folder) {
+    DIR* dir = ::opendir(encodeLocalName(folder).constData());
+    if (!dir) return errno == ENOTDIR; // a file: nothing to wait for
+    const bool read = ::readdir(dir) != nullptr;
+    ::closedir(dir);
+    return read;
+}
+
+// GVfs's FUSE bridge learns of a new mount from the volume monitor a moment after the mount is
+// done, and of one that ended just as late: until then the mount's folder is missing, or
+// fails as the old mount's did. The answer waits for it, a bounded time.
+void finishOnceReachable(Mounting* m, const MountOutcome& outcome, const QString& folder) {
+    m->deadline->stop();
+    if (reachable(folder)) {
+        finish(m, outcome);
+        return;
+    }
+    auto* poll = new QTimer;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, [m, outcome, folder, poll, waited] {
+        if (!reachable(folder) && waited.elapsed() < kFuseBridgeWaitMs) return;
+        poll->deleteLater();
+        finish(m, outcome);
+    });
+    poll->start(kFuseBridgePollMs);
+}
+
 void mounted(GObject* source, GAsyncResult* result, gpointer data) {
     auto* m = static_cast<Mounting*>(data);
     GError* raw = nullptr;
@@ -146,12 +181,15 @@ void mounted(GObject* source, GAsyncResult* result, gpointer data) {
         finish(m, outcome);
         return;
     }
-    if (const std::optional<QString> path = locationLocalPath(m->uri))
-        outcome.path = *path;
-    else
+    const std::optional<QString> path = locationLocalPath(m->uri);
+    if (!path) {
         outcome.error = QStringLiteral("The location is mounted but has no local folder (the "
                                        "desktop's FUSE part of GVfs is missing).");
-    finish(m, outcome);
+        finish(m, outcome);
+        return;
+    }
+    outcome.path = *path;
+    finishOnceReachable(m, outcome, locationMountFolder(m->uri).value_or(*path));
 }
 
 } // namespace

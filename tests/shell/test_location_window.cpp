@@ -2,7 +2,8 @@
 // share opened from the command line after the anonymous choice in our password dialog, listed
 // and heard; its folders named by URI in the box, the title and the recent folders; the
 // password share asked for in the dialog (a cancel ends quietly, a wrong password asks again);
-// MPRIS OpenUri opening a location; a recent location mounted again after it was unmounted; an
+// MPRIS OpenUri opening a location; a recent location mounted again after it was unmounted, and
+// resumed in at the next start; an
 // unreachable server answered with its message in time; an SFTP server's unknown host key put
 // to the user in our question dialog. Skipped when Samba, GVfs or FUSE is missing, the SFTP
 // part when OpenSSH is.
@@ -280,8 +281,32 @@ private Q_SLOTS:
         menuItems(*w_, "mnuFile", "MRUfolder").value(2)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!local(uri).isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(w_->context()->CurrentFolder(), local(uri), 15000);
+        QCOMPARE(w_->context()->FileList().toStringList(), QStringList{local(uri) + "/a.wav"});
         QCOMPARE(answers.said.size(), 1);
         QCOMPARE(boxText(), uri);
+    }
+
+    void resumesInALocationMountedAgain() {
+        // The music share's file, current when the window closes with "resume" chosen.
+        const QString uri = server_.uri("music");
+        w_->NewFileOrFolder(local(uri) + "/a.wav");
+        const QString file = w_->context()->CurrentFile();
+        QVERIFY2(file == local(uri) + "/a.wav",
+                 qPrintable(messages_.join(" | ") + w_->context()->CurrentFolder()));
+        settings::write("Options", "Startup", "3");
+        w_->close();
+        w_.reset();
+        QCOMPARE(catalogue::recentFolder(1), uri);
+        QVERIFY(unmount(uri));
+        QTRY_COMPARE_WITH_TIMEOUT(shell::locationLocalPath(uri), std::nullopt, 10000);
+        DialogAnswers answers({anonymously});
+        w_ = std::make_unique<Form1>(QString());
+        startWindow(*w_);
+        QTRY_COMPARE_WITH_TIMEOUT(w_->context()->CurrentFile(), file, 20000);
+        QCOMPARE(answers.said.size(), 1);
+        QCOMPARE(boxText(), uri);
+        settings::write("Options", "Startup", "0");
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
     }
 
     void anUnreachableServerIsSaidInTime() {
