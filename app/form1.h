@@ -207,6 +207,9 @@ private:
     void ShowImage();
     void showImageAdvance(); // the transport of a shown picture: playing while it advances
     void Timer1_Timer();
+    void startTimer1(); // the first tick in 50 ms, as the spacing of the image delay
+    void tickSoon();
+    int msUntilShownChange(long long pos, long long shown, bool countingDown) const;
     bool smartLoopNow() const;
     // Tells the device which file plays after this one, so that its sound follows at once.
     void cueFollowing();

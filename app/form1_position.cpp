@@ -1,6 +1,8 @@
 // The position timer and seeking: Timer1 polls the device and moves the position slider and
 // the time label; the user drags SliderTime to seek and clicks lblPos to switch between
 // elapsed and remaining time. While the image viewer shows, the timer counts the image delay.
+// While a file plays the timer wakes when what it shows changes: the label's second or the
+// slider handle's pixel, not at a fixed pace.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/eventhook.h"
 #include "app/form1.h"
@@ -17,12 +20,17 @@
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
 #include "playback/playback_text.h"
+#include "widgets/position_slider.h"
 
 namespace zarvi {
 
 namespace {
 
 constexpr int kStatusCapacity = 12;
+constexpr int kTickMs = 50;              // the image delay's count; the shortest wait playing
+constexpr int kLongestWaitMs = 1000;     // while nothing shown moves
+constexpr int kPastTheChangeMs = 2;      // waking a little late finds the change made
+constexpr int kJoinMs = 40;              // changes this close wait for each other
 const char* const kModeProperty = "Tag"; // lblPos display mode: "" elapsed, "r" remaining
 
 double askNumber(const QString& command) {
@@ -54,6 +62,33 @@ void Form1::Timer1_Timer() {
         t = playback::roundEven(askNumber(QStringLiteral("status dede length")) - double(pos));
     const QString text = playback::positionText(double(t));
     if (lblPos->text() != text) lblPos->setText(text);
+    // A tick given while the timer stands (paused, a held slider) starts nothing.
+    if (Timer1->isActive()) Timer1->setInterval(msUntilShownChange(pos, t, remainingMode(lblPos)));
+}
+
+void Form1::startTimer1() {
+    Timer1->start(kTickMs);
+}
+
+// The next tick of a running timer within the shortest wait; a stopped one stays stopped.
+void Form1::tickSoon() {
+    if (Timer1->isActive() && Timer1->remainingTime() > kTickMs) Timer1->setInterval(kTickMs);
+}
+
+// The wait until the next tick changes what the window shows of a play at `pos`: the second
+// of the label's time `shown` (counting down for the remaining time), or the slider's handle
+// by a pixel. Hidden or minimised, only the label's second counts.
+int Form1::msUntilShownChange(long long pos, long long shown, bool countingDown) const {
+    long long wait = playback::msUntilShownSecondChanges(shown, countingDown);
+    auto* slider = qobject_cast<PositionSlider*>(SliderTime);
+    if (slider && slider->isVisible() && !isMinimized()) {
+        const long long next = slider->nextStepValue();
+        // Two changes close together are shown at one tick, the first a little late.
+        if (next <= slider->maximum())
+            wait = std::abs(next - pos - wait) <= kJoinMs ? std::max(wait, next - pos)
+                                                          : std::min(wait, next - pos);
+    }
+    return int(std::clamp<long long>(wait + kPastTheChangeMs, kTickMs, kLongestWaitMs));
 }
 
 qint64 Form1::positionMs() const {
@@ -87,6 +122,9 @@ void Form1::seekTo(qint64 milliseconds) {
 // Installed by connectPlayback: the handlers of SliderTime and lblPos.
 void Form1::connectPosition() {
     QSlider* slider = SliderTime;
+    // The wait is reckoned to the millisecond: a coarse timer's early tick would find nothing
+    // changed and wake again.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     // The drag text: the time of the thumb's place, shown beside the slider while it moves.
@@ -136,7 +174,14 @@ void Form1::connectPosition() {
         lblPos->setProperty(kModeProperty, toRemaining ? QStringLiteral("r") : QString());
         lblPos->setToolTip(toRemaining ? QStringLiteral("Remaining Time")
                                        : QStringLiteral("Elapsed Time"));
+        tickSoon();
         return true;
+    });
+
+    // Shown again, the window catches up on the handle's place at once.
+    onEvent(this, [this](QEvent* e) {
+        if (e->type() == QEvent::WindowStateChange || e->type() == QEvent::Show) tickSoon();
+        return false;
     });
 }
 

@@ -71,7 +71,7 @@ QString Form1::SuonoDir() const {
 
 void Form1::ShowImage() {
     if (isPressed(QStringLiteral("auto")))
-        Timer1->start();
+        startTimer1();
     else
         Timer1->stop();
     mci::send(QStringLiteral("close dede"));
@@ -83,17 +83,17 @@ void Form1::ShowImage() {
     frmImage->setWindowTitle(shell::readableName(CurrentFile()));
 
     QString error;
-    const std::optional<picture::Picture> pic = picture::loadPicture(CurrentFile(), &error);
-    if (!pic) {
+    const std::optional<picture::Picture> pic =
+        picture::loadPicture(CurrentFile(), &error, frmImage->pictureDelivery());
+    if (!pic || !frmImage->setPicture(*pic, &error)) {
         QString text = QStringLiteral("Unable to load ") + CurrentFile() + QStringLiteral(".");
         if (!error.isEmpty()) text += QStringLiteral("\r\n\r\n") + error;
         showImageAdvance();
         warn(this, text);
         return;
     }
-    frmImage->setPicture(pic->image);
     lblFormat->setText(playback::pictureCaption(pic->kind));
-    lblLength->setText(playback::pictureSizeCaption(pic->image.size()));
+    lblLength->setText(playback::pictureSizeCaption(pic->size()));
     lblBPS->setText(QString());
     for (QLabel* label : {lblFormat, lblLength, lblBPS})
         label->setToolTip(QString());

@@ -49,7 +49,7 @@ void Form1::MCIplay() {
     const int result = mci::send(QStringLiteral("play dede notify"), nullptr, 0, this);
     if (result == 0) {
         SliderTime->setEnabled(true);
-        Timer1->start();
+        startTimer1();
         context_->setTransport(Transport::Playing);
         cueFollowing();
         // Without a sound output the file still plays in real time; the user hears of it once.
@@ -84,7 +84,7 @@ void Form1::MCIpause() {
         }
     } else if (mode == u"paused") {
         if (mci::send(QStringLiteral("resume dede")) == 0) {
-            Timer1->start();
+            startTimer1();
             context_->setTransport(Transport::Playing);
         }
     }

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/eventhook.h"
 #include "app/form1.h"
+#include "app/picturestyle.h"
 #include "app/quotedpath.h"
 #include "app/session_end.h"
 #include "platform/instance/instance.h"
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zarvi");
     QApplication::setApplicationVersion(ZARVI_VERSION);
     QApplication::setDesktopFileName("io.github.zarvi.Zarvi"); // the menu entry's name
-    QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
-    useIconThemeWhenNoneIsSet();
+    // The style asked for (-style, QT_STYLE_OVERRIDE) or the desktop's, with our own pictures.
+    QApplication::setStyle(new zarvi::PictureStyle);
 
     // A running Zarvi takes the path over; this start then ends without a window.
     if (zarvi::instance::handOverToRunning(line)) return 0;
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
     installBenchmarkProbes(form);
     form.show();
     form.repaint();
+    // Not needed for the first paint: the icon theme (only the file kinds' pictures use it) and
+    // the window's icon, which the window manager takes whenever it is set.
+    useIconThemeWhenNoneIsSet();
+    QApplication::setWindowIcon(QIcon::fromTheme("zarvi", QIcon(":/zarvi.svg")));
     server.deliver(); // the starts that came meanwhile, after the command line's own path
     form.Inizializzazione();
     startedUp = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The shared picture list of the main window: toolbar buttons, file and folder icons, drives.
-// Pictures come from the desktop's icon theme where it has a fitting one, else are drawn.
+// The buttons' pictures are our own, compiled in and drawn in the palette's text colour; file
+// kinds, folders and drives come from the desktop's icon theme where it has them, else are drawn.
 
 #include <QIcon>
 #include <QString>

@@ -261,7 +261,9 @@ private:
             std::lock_guard lock(seenMutex_);
             decltype(seen_)().swap(seen_);
         }
-        malloc_trim(0);
+        // A small walk leaves too little behind to be worth a pass over the whole heap.
+        constexpr qsizetype kWorthTrimming = 10000;
+        if (found_.load() + folders.load() >= kWorthTrimming) malloc_trim(0);
     }
 
     // The whole paths of the files read, in order, in a block allocated once at its size.

@@ -18,17 +18,43 @@ FrmImage::FrmImage(QWidget* owner)
 }
 
 void FrmImage::setPicture(const QImage& image) {
-    pictureSize_ = image.size();
-    // A window cannot be 0 pixels wide; an empty picture keeps a 1-pixel client area.
-    setFixedSize(std::max(1, image.width()), std::max(1, image.height()));
-    bool held = false;
+    setPicture(picture::Picture{image, picture::PictureKind::Bitmap, nullptr});
+}
+
+picture::Delivery FrmImage::pictureDelivery() const {
+    return picture::windowBackgroundsAvailable() ? picture::Delivery::Bands
+                                                 : picture::Delivery::Whole;
+}
+
+bool FrmImage::setPicture(const picture::Picture& pic, QString* error) {
+    const QSize size = pic.size();
+    auto held = picture::Background::Unavailable;
     if (picture::windowBackgroundsAvailable()) {
         winId(); // the native window the background belongs to
-        held = picture::setWindowBackground(windowHandle(), image, palette().window().color());
+        const picture::DrawBand draw =
+            pic.bands ? picture::DrawBand([&](QImage& band, int, int lines) {
+                return pic.bands->readLines(band, lines, error);
+            })
+                      : picture::drawImageOver(pic.image, palette().window().color());
+        held = picture::setWindowBackground(windowHandle(), size, draw);
+        if (held == picture::Background::DrawFailed) return false;
     }
-    picture_ = held ? QImage() : image;
-    holdInServer(held);
+    QImage image = pic.image;
+    if (held != picture::Background::Set && pic.bands) {
+        image = QImage(size, QImage::Format_RGB32);
+        if (image.isNull()) {
+            if (error) *error = QStringLiteral("The picture is too large to show.");
+            return false;
+        }
+        if (!pic.bands->readLines(image, size.height(), error)) return false;
+    }
+    pictureSize_ = size;
+    // A window cannot be 0 pixels wide; an empty picture keeps a 1-pixel client area.
+    setFixedSize(std::max(1, size.width()), std::max(1, size.height()));
+    picture_ = held == picture::Background::Set ? QImage() : image;
+    holdInServer(held == picture::Background::Set);
     update();
+    return true;
 }
 
 QPaintEngine* FrmImage::paintEngine() const {

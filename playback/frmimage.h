@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "platform/picture/picture.h"
+
 namespace zarvi {
 
 class FrmImage : public QWidget {
@@ -20,6 +22,12 @@ public:
 
     // Shows `image` at its natural size; the window's position is left alone.
     void setPicture(const QImage& image);
+    // The same for a loaded picture; one in bands is decoded as it goes to the server (or
+    // whole where the viewer keeps it). False, with the viewer unchanged and the reason in
+    // `error`, when its bands turn out damaged. A picture in bands can be shown once.
+    bool setPicture(const picture::Picture& picture, QString* error = nullptr);
+    // How the loader should deliver the pictures this viewer is given.
+    picture::Delivery pictureDelivery() const;
     QSize pictureSize() const { return pictureSize_; }
     // Whether the display server holds the picture (then the viewer keeps no copy).
     bool pictureHeldByServer() const { return heldByServer_; }

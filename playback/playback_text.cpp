@@ -59,6 +59,19 @@ QString positionText(double ms) {
     return minutesSeconds(ms).leftJustified(12, u' ');
 }
 
+long long msUntilShownSecondChanges(long long ms, bool countingDown) {
+    // The shown second changes at a half second, on the one side of it or the other as the
+    // tie rounds to even: one step on, the next mark, or the step past that mark.
+    const auto shown = [](long long t) { return roundEven(double(t) / 1000.0); };
+    const long long step = countingDown ? -1 : 1;
+    const long long sinceMark = ((ms - 500) % 1000 + 1000) % 1000;
+    long long untilMark = countingDown ? sinceMark : 1000 - sinceMark;
+    if (untilMark == 0) untilMark = 1000;
+    for (const long long d : {1LL, untilMark})
+        if (shown(ms + step * d) != shown(ms)) return d;
+    return untilMark + 1;
+}
+
 QString shortest(double x) {
     if (!std::isfinite(x)) return QStringLiteral("0");
     QString text = QString::number(x, 'f', 6);

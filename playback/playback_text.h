@@ -23,6 +23,10 @@ QString minutesSeconds(double ms);
 // The time label's text: minutesSeconds left-justified in a field of 12 characters.
 QString positionText(double ms);
 
+// How many milliseconds a time that runs on (or down) by one per millisecond takes until the
+// whole second minutesSeconds shows of it changes: from 1 to 1001.
+long long msUntilShownSecondChanges(long long ms, bool countingDown);
+
 // Plain decimal without grouping or trailing zeros ("44100", "16", "0.5").
 QString shortest(double x);
 

@@ -1,6 +1,7 @@
 #pragma once
-// A slider for a play's position, set many times a second: it draws itself again only when
-// its handle moves by a pixel or more, not at every new value.
+// A slider for a play's position: it draws itself again only when its handle moves by a pixel
+// or more, not at every new value, and tells the value at which the handle next moves, so
+// that whoever sets it need not wake before then.
 
 #include <QSlider>
 
@@ -11,12 +12,20 @@ class PositionSlider : public QSlider {
 public:
     explicit PositionSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
 
+    // The least value above value() at which the handle is drawn at another pixel;
+    // maximum() + 1 when it moves no more.
+    int nextStepValue() const;
+
 protected:
     void sliderChange(SliderChange change) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int drawnAt_ = -1; // the handle's place at the last redraw, in pixels along the groove
+    int handleSpan() const;                  // the pixels the handle travels
+    int handleAt(int value, int span) const; // the handle's place in pixels along them
+    int drawnAt_ = -1;                       // the handle's place at the last redraw
+    mutable int span_ = -1;                  // kept until the size or the style changes
 };
 
 } // namespace zarvi

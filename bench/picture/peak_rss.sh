@@ -28,11 +28,10 @@ export XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/pictures" "$work/empty"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# A photograph-like picture: smooth noise in colour, 90% quality (about 0.5 MB).
-gst-launch-1.0 -q videotestsrc pattern=snow num-buffers=1 ! \
-    video/x-raw,width=240,height=135 ! videoscale method=bilinear ! \
-    video/x-raw,width=1920,height=1080 ! videoconvert ! videobalance saturation=2 hue=0.3 ! \
-    jpegenc quality=90 ! filesink location="$work/pictures/photo.jpg"
+# A picture in every colour (videotestsrc's "colors"), 90% quality: about 0.3 MB.
+gst-launch-1.0 -q videotestsrc pattern=colors num-buffers=1 ! \
+    video/x-raw,width=1920,height=1080 ! videoconvert ! jpegenc quality=90 ! \
+    filesink location="$work/pictures/photo.jpg"
 picture=$work/pictures/photo.jpg
 
 # peak NAME PROGRAM [ARG...]: the peak resident set in KiB of PROGRAM once a window whose name

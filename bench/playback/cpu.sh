@@ -1,13 +1,19 @@
 #!/bin/sh
 # Processor time of whole players over the first 10 s of an MP3, the sound going to a private
 # PulseAudio server: Zarvi's window on a private X server (Xvfb), gst-play-1.0 and mpv (no
-# video). The players take turns, run by run; prints each run's user + sys seconds, the
-# medians and the ratios of Zarvi's median to each peer's.
-# Usage: bench/playback/cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
+# video). The players take turns, run by run. For each: user + sys seconds of the whole process
+# from its start, and its wake-ups per second once playing (voluntary context switches of its
+# threads after the first 3 s). Zarvi is also measured idle: the window without a file.
+# BEFORE=DIR adds the build in DIR (its zarvi), interleaved the same way.
+# Prints each run, then the medians (with the spread) and the ratios of Zarvi's median to each
+# player's.
+# Usage: [BEFORE=DIR] bench/playback/cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 seconds=${3:-10}
+settle=3
+meter=$build/bench/playback/cpu-used
 work=$(mktemp -d)
 pulse= xserver=
 trap 'kill $pulse $xserver 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -17,6 +23,7 @@ mkdir -p "$work/home/.config/Zarvi" "$work/song"
 printf '[Options]\nStartup=0\n' >"$work/home/.config/Zarvi/Zarvi.conf"
 "$build/bench/gapless/gapless_tool" waves "$work" 1 30000
 lame --quiet -b 192 "$work/tone00.wav" "$work/song/song.mp3"
+song=$work/song/song.mp3
 
 display=$(($$ % 400 + 100))
 while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
@@ -26,30 +33,49 @@ sleep 1
 export DISPLAY=":$display"
 unset QT_QPA_PLATFORM
 
-# cpu COMMAND...: runs it for $seconds and prints the user + sys seconds it used
-cpu() {
-    "$@" >/dev/null 2>&1 </dev/null &
-    child=$!
-    sleep "$seconds"
-    # fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks
-    used=$(awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / hz }' \
-        "/proc/$child/stat")
-    kill "$child" 2>/dev/null || true
-    wait "$child" 2>/dev/null || true
-    echo "$used"
+players="zarvi"
+[ -n "${BEFORE:-}" ] && players="$players before"
+players="$players gst-play-1.0 mpv idle"
+
+# measure NAME: one run of that player; appends "cpu wakeups" to $work/NAME
+measure() {
+    case $1 in
+    zarvi) set -- "$build/zarvi" "$song" ;;
+    before) set -- "$(cd "$BEFORE" && pwd)/zarvi" "$song" ;;
+    gst-play-1.0) set -- gst-play-1.0 --no-interactive "$song" ;;
+    mpv) set -- mpv --no-config --no-video --ao=pulse "$song" ;;
+    idle) set -- "$build/zarvi" ;;
+    esac
+    "$meter" "$seconds" "$settle" "$@"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-: >"$work/zarvi" && : >"$work/gst" && : >"$work/mpv"
+# One untimed run first: the fresh home's font and plugin caches are made then.
+"$meter" 3 1 "$build/zarvi" "$song" >/dev/null
+"$meter" 3 1 gst-play-1.0 --no-interactive "$song" >/dev/null
+for p in $players; do : >"$work/$p"; done
 for run in $(seq 1 "$runs"); do
-    z=$(cpu "$build/zarvi" "$work/song/song.mp3")
-    g=$(cpu gst-play-1.0 --no-interactive "$work/song/song.mp3")
-    m=$(cpu mpv --no-config --no-video --ao=pulse "$work/song/song.mp3")
-    echo "run $run: zarvi $z s, gst-play-1.0 $g s, mpv $m s"
-    echo "$z" >>"$work/zarvi" && echo "$g" >>"$work/gst" && echo "$m" >>"$work/mpv"
+    line="run $run:"
+    for p in $players; do
+        m=$(measure "$p")
+        echo "$m" >>"$work/$p"
+        line="$line $p ${m% *} s ${m#* }/s,"
+    done
+    echo "${line%,}"
 done
-z=$(median <"$work/zarvi") g=$(median <"$work/gst") m=$(median <"$work/mpv")
-awk -v z="$z" -v g="$g" -v m="$m" 'BEGIN {
-    printf "median: zarvi %s s, gst-play-1.0 %s s, mpv %s s; ratio zarvi/gst-play-1.0 %.2f, zarvi/mpv %.2f\n",
-        z, g, m, z / g, z / m }'
+
+# column FILE N: the median, lowest and highest of column N
+column() {
+    awk -v n="$2" '{ print $n }' "$1" | sort -n |
+        awk '{ v[NR] = $1 } END { printf "%s %s %s", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+g=$(column "$work/gst-play-1.0" 1)
+m=$(column "$work/mpv" 1)
+echo "medians over $runs runs of ${seconds} s (lowest-highest):"
+for p in $players; do
+    c=$(column "$work/$p" 1) w=$(column "$work/$p" 2)
+    echo "$p $c $w $g $m" | awk '{
+        printf "  %-13s cpu %s s (%s-%s), wake-ups %s/s (%s-%s)", $1, $2, $3, $4, $5, $6, $7
+        if ($1 == "zarvi" || $1 == "before")
+            printf ", %.2fx gst-play-1.0, %.2fx mpv", $2 / $8, $2 / $11
+        printf "\n" }'
+done

@@ -44,7 +44,8 @@ public:
     void cue(std::string_view alias, const std::string& path) {
         Device* d = find(alias);
         if (!d) return;
-        d->player->setFollower(followerUri(path));
+        const Follower next = follower(path);
+        d->player->setFollower(next.uri, next.soundfont);
     }
     bool pending() const {
         for (const auto& d : devices_)

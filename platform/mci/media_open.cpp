@@ -68,22 +68,28 @@ std::string absolutePath(const std::string& given) {
                : std::filesystem::absolute(given, ec).lexically_normal().string();
 }
 
-// Extensions whose files hold sampled sound alone. MIDI is left out: after a switch in the
-// same pipeline the synthesizer's stream starts late and the next one is not heard.
+// Extensions whose files hold sound alone.
 bool audioOnly(std::string_view path) {
-    for (std::string_view tail :
-         {".wav", ".aif", ".aiff", ".aifc", ".au", ".snd", ".mp2", ".mp3", ".mpa"})
+    for (std::string_view tail : {".wav", ".mid", ".midi", ".rmi", ".aif", ".aiff", ".aifc", ".au",
+                                  ".snd", ".mp2", ".mp3", ".mpa"})
         if (endsWithNoCase(path, tail)) return true;
     return false;
 }
 
 } // namespace
 
-std::string followerUri(const std::string& path) {
+Follower follower(const std::string& path) {
     if (path.empty() || path.find("://") != std::string::npos || !audioOnly(path)) return {};
     const std::string absolute = absolutePath(path);
+    Follower f;
+    // Without a soundfont the open of the file tells what is missing.
+    if (deviceTypeForPath(absolute) == DeviceType::Sequencer) {
+        f.soundfont = findSoundfont();
+        if (f.soundfont.empty()) return {};
+    }
     GCharPtr uri(g_filename_to_uri(absolute.c_str(), nullptr, nullptr));
-    return uri ? std::string(uri.get()) : std::string();
+    if (uri) f.uri = uri.get();
+    return f;
 }
 
 int examineMedia(const std::string& given, const std::string& type, ExaminedMedia& out) {

@@ -18,8 +18,13 @@ struct ExaminedMedia {
 // MCI error code (263 unknown type or extension, 266 no soundfont, 275, 296, 348).
 int examineMedia(const std::string& path, const std::string& type, ExaminedMedia& out);
 
-// The URI a play of `path` plays, when it is a local file of sampled sound that can follow
-// another in the same pipeline; "" otherwise.
-std::string followerUri(const std::string& path);
+struct Follower {
+    std::string uri;       // "" when `path` cannot follow in the same pipeline
+    std::string soundfont; // the synthesizer's, for a MIDI file
+};
+
+// What a play of `path` plays, when it is a local file of sound alone (sampled or MIDI) that
+// can follow another in the same pipeline.
+Follower follower(const std::string& path);
 
 } // namespace zarvi::mci

@@ -34,7 +34,6 @@ Player::Player(PlayerSetup setup) : setup_(std::move(setup)), stallMs_(stallBoun
     offsets_ = startsOf(setup_.entries, lengthMs_);
     stopMs_ = lengthMs_;
     soundfont_ = setup_.soundfont;
-    stallTimer_.setInterval(std::min(500, stallMs_));
     connect(&stallTimer_, &QTimer::timeout, this, &Player::checkStall);
 }
 
@@ -86,6 +85,7 @@ int Player::start() {
 
     Sink audio = makeAudioSink();
     output_ = audio.description;
+    if (!setup_.video) audio.element = steadyFormat_.wrap(audio.element);
     g_object_set(playbin, "audio-sink", audio.element, nullptr);
     Sink video = makeConfiguredVideoSink();
     if (!video.element && setup_.video) {
@@ -94,9 +94,9 @@ int Player::start() {
     }
     if (!video.element) video.element = gst_element_factory_make("fakesink", nullptr);
     g_object_set(playbin, "video-sink", video.element, nullptr);
-    if (!setup_.soundfont.empty())
-        elementSetup_ = gst::SignalConnection(playbin, "element-setup",
-                                              G_CALLBACK(&Player::onElementSetup), this);
+    // A follower may be MIDI where this file is not.
+    elementSetup_ =
+        gst::SignalConnection(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
 
     bus_.reset(gst_element_get_bus(playbin));
     busWatch_ = std::make_unique<gst::BusWatch>(bus_.get(), [this](GstMessage* m) { handle(m); });
@@ -172,12 +172,13 @@ void Player::armGapless() {
     gaplessNext_.store(follows ? kFollower : kNone);
 }
 
-void Player::setFollower(const std::string& uri) {
+void Player::setFollower(const std::string& uri, const std::string& soundfont) {
     {
         std::lock_guard lock(followerMutex_);
         // The pipeline took the last one already: that one is what plays next.
         if (followerStarted_ || gaplessTaken_.load() == kFollower) return;
         followerUri_ = uri;
+        if (!soundfont.empty()) soundfont_ = soundfont;
     }
     if (mode_ == Mode::Playing && !followerStarted_) armGapless();
     releaseCueWait();
@@ -236,7 +237,7 @@ void Player::continueAhead() {
     armGapless();
     progressPosition_ = -1;
     restarts_ = 0;
-    stallTimer_.start();
+    stallTimer_.start(checkIntervalMs(positionMs_));
 }
 
 void Player::reclaim() {
@@ -248,6 +249,7 @@ void Player::reclaim() {
 
 void Player::loadEntry(std::size_t index) {
     if (!setState(GST_STATE_READY)) return; // a wedged pipeline is touched no more
+    steadyFormat_.release();
     gaplessNext_.store(kNone);
     gaplessTaken_.store(kNone);
     g_object_set(pipeline_.get(), "uri", setup_.entries[index].uri.c_str(), nullptr);
@@ -306,7 +308,7 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
     mode_ = Mode::Playing;
     progressPosition_ = -1;
     restarts_ = 0;
-    stallTimer_.start();
+    stallTimer_.start(checkIntervalMs(positionMs_));
     if (window_ && !window_->isVisible()) window_->show();
     if (pendingSeekMs_ < 0 || prerolled_)
         applyPendingSeek();
@@ -331,7 +333,7 @@ void Player::resume() {
     target_ = GST_STATE_PLAYING;
     mode_ = Mode::Playing;
     progressPosition_ = -1;
-    stallTimer_.start();
+    stallTimer_.start(checkIntervalMs(positionMs_));
     setState(GST_STATE_PLAYING);
 }
 
@@ -436,6 +438,14 @@ void Player::handle(GstMessage* message) {
     }
 }
 
+// Stalls are caught within half their bound; a stop point inside the file is looked at when
+// the play should reach it. In between the player sleeps.
+int Player::checkIntervalMs(std::int64_t position) const {
+    std::int64_t ms = stallMs_ / 2;
+    if (stopMs_ < lengthMs_) ms = std::min(ms, stopMs_ - kStopSlackMs - position);
+    return int(std::max<std::int64_t>(ms, 10));
+}
+
 void Player::checkStall() {
     if (mode_ != Mode::Playing) {
         stallTimer_.stop();
@@ -443,6 +453,7 @@ void Player::checkStall() {
     }
     const auto now = std::chrono::steady_clock::now();
     const std::int64_t position = positionMs();
+    if (stallTimer_.isActive()) stallTimer_.setInterval(checkIntervalMs(position));
     // The stop point reached ends the play as an EOS would: midiparse sends none there, and
     // an output that tells what it has played (its latency less) may hold one buffer short
     // of the stop for good when its drain does not complete.

@@ -21,6 +21,7 @@
 #include "platform/gst/bus_watch.h"
 #include "platform/gst/signal_connection.h"
 #include "platform/mci/gst_handles.h"
+#include "platform/mci/steady_format.h"
 
 namespace zarvi::mci {
 
@@ -73,8 +74,8 @@ public:
 
     // The file (a URI; empty for none) whose sound follows this device's own, without a gap,
     // when a play runs to the end: near the end the pipeline takes it in, and `finished` comes
-    // when its stream starts.
-    void setFollower(const std::string& uri);
+    // when its stream starts. `soundfont` is the synthesizer's for a MIDI file.
+    void setFollower(const std::string& uri, const std::string& soundfont);
     // The pipeline plays the follower: this device's file has ended.
     bool followerStarted() const { return followerStarted_; }
     std::string followerUri() const;
@@ -100,6 +101,7 @@ private:
     void applyPendingSeek();
     void endOfEntry();
     void checkStall();
+    int checkIntervalMs(std::int64_t position) const; // until the next checkStall
     void reclaim(); // back to this device's own file at rest, after a follower or an adoption
     void endWithFollower();
     bool setState(GstState state); // bounded; a time-out wedges the player
@@ -111,6 +113,7 @@ private:
     GstPtr<GstElement> pipeline_;
     GstPtr<GstBus> bus_;
     std::unique_ptr<VideoWindow> window_;
+    SteadyFormat steadyFormat_; // of the sound output, for the files that follow
     std::string output_;
     // Declared after the pipeline and the window, so they end first: no message or callback
     // reaches a half-destroyed player.

@@ -97,7 +97,7 @@ QByteArray withTgaFooter(const QByteArray& bytes) {
 
 } // namespace
 
-std::optional<Picture> loadPicture(const QString& path, QString* error) {
+std::optional<Picture> loadPicture(const QString& path, QString* error, Delivery delivery) {
     // Opened by the name's own bytes, so a name that is not UTF-8 opens too.
     const QByteArray name = shell::encodeLocalName(path);
     struct stat st {};
@@ -133,6 +133,10 @@ std::optional<Picture> loadPicture(const QString& path, QString* error) {
         image = readRaster(bytes, "gif", error);
         break;
     case Format::Jpeg:
+        if (delivery == Delivery::Bands) {
+            if (std::shared_ptr<BandReader> bands = openJpegBands(bytes))
+                return Picture{QImage(), PictureKind::Bitmap, std::move(bands)};
+        }
         image = readRaster(bytes, "jpeg", error);
         break;
     case Format::Icon:
@@ -172,7 +176,7 @@ std::optional<Picture> loadPicture(const QString& path, QString* error) {
         return failed(error, "The file is not a picture of a known kind.");
     }
     if (!image) return std::nullopt;
-    return Picture{std::move(*image), kind};
+    return Picture{std::move(*image), kind, nullptr};
 }
 
 } // namespace zarvi::picture

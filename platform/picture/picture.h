@@ -8,7 +8,10 @@
 
 #include <QImage>
 #include <QString>
+#include <memory>
 #include <optional>
+
+#include "platform/picture/jpeg_bands.h"
 
 namespace zarvi::picture {
 
@@ -20,12 +23,22 @@ enum class PictureKind { Bitmap, Metafile, Icon, Other };
 struct Picture {
     QImage image; // natural size in pixels; metafiles keep transparency where nothing is drawn
     PictureKind kind;
+    // Instead of `image`, when bands were asked for and the picture reads in bands (JPEG):
+    // the reader that decodes it band by band.
+    std::shared_ptr<BandReader> bands;
+
+    QSize size() const { return bands ? bands->size() : image.size(); }
 };
+
+// Whole: the picture decoded at once. Bands: a JPEG left to be read band by band (its
+// header read and checked), any other picture decoded at once.
+enum class Delivery { Whole, Bands };
 
 // Loads `path` by its content; the extension only decides between readings the content
 // leaves open (a .dib may be a bitmap without file header). A file whose content is no
 // picture of these kinds, or is damaged or empty, gives nullopt and, when `error` is given,
-// a sentence saying why.
-std::optional<Picture> loadPicture(const QString& path, QString* error = nullptr);
+// a sentence saying why; a JPEG delivered in bands can still turn out damaged as it is read.
+std::optional<Picture> loadPicture(const QString& path, QString* error = nullptr,
+                                   Delivery delivery = Delivery::Whole);
 
 } // namespace zarvi::picture

@@ -58,11 +58,12 @@ bool windowBackgroundsAvailable() {
     return connection() != nullptr;
 }
 
-bool setWindowBackground(QWindow* window, const QImage& image, const QColor& base) {
+Background setWindowBackground(QWindow* window, QSize size, const DrawBand& draw) {
     xcb_connection_t* c = connection();
-    if (!c || !window || image.isNull() || window->devicePixelRatio() != 1.0) return false;
+    if (!c || !window || size.isEmpty() || window->devicePixelRatio() != 1.0)
+        return Background::Unavailable;
     // X pixmaps and requests measure in 16 bits.
-    if (image.width() > 32767 || image.height() > 32767) return false;
+    if (size.width() > 32767 || size.height() > 32767) return Background::Unavailable;
     const auto win = xcb_window_t(window->winId());
     const xcb_setup_t* setup = xcb_get_setup(c);
 
@@ -71,41 +72,48 @@ bool setWindowBackground(QWindow* window, const QImage& image, const QColor& bas
     const Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr), &std::free);
     if (!geometry || !attributes || !takesRgb32(setup, geometry->depth, attributes->visual))
-        return false;
+        return Background::Unavailable;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     const Reply<xcb_generic_error_t> refused(
         xcb_request_check(c, xcb_create_pixmap_checked(c, geometry->depth, pixmap, win,
-                                                       uint16_t(image.width()),
-                                                       uint16_t(image.height()))),
+                                                       uint16_t(size.width()),
+                                                       uint16_t(size.height()))),
         &std::free);
-    if (refused) return false; // too large for the server's memory
+    if (refused) return Background::Unavailable; // too large for the server's memory
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
 
-    const int lineBytes = image.width() * 4;
+    const int lineBytes = size.width() * 4;
     const qint64 requestBytes = qint64(xcb_get_maximum_request_length(c)) * 4 - 64;
     const int bandLines = int(std::clamp<qint64>(
-        std::min<qint64>(kBandBytes, requestBytes) / lineBytes, 1, image.height()));
-    QImage band(image.width(), bandLines, QImage::Format_RGB32);
-    for (int top = 0; top < image.height(); top += bandLines) {
-        const int lines = std::min(bandLines, image.height() - top);
-        band.fill(base);
-        {
-            QPainter painter(&band);
-            painter.drawImage(QPoint(0, -top), image);
-        }
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(image.width()),
-                      uint16_t(lines), 0, int16_t(top), 0, geometry->depth,
-                      uint32_t(lines * lineBytes), band.constBits());
+        std::min<qint64>(kBandBytes, requestBytes) / lineBytes, 1, size.height()));
+    QImage band(size.width(), bandLines, QImage::Format_RGB32);
+    bool drawn = !band.isNull();
+    for (int top = 0; drawn && top < size.height(); top += bandLines) {
+        const int lines = std::min(bandLines, size.height() - top);
+        drawn = draw(band, top, lines);
+        if (drawn)
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(size.width()),
+                          uint16_t(lines), 0, int16_t(top), 0, geometry->depth,
+                          uint32_t(lines * lineBytes), band.constBits());
     }
     // The server keeps the pixmap while it is the background; our names for it can go.
-    xcb_change_window_attributes(c, win, XCB_CW_BACK_PIXMAP, &pixmap);
+    if (drawn) xcb_change_window_attributes(c, win, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_free_gc(c, gc);
     xcb_free_pixmap(c, pixmap);
-    xcb_clear_area(c, 0, win, 0, 0, 0, 0);
+    if (drawn) xcb_clear_area(c, 0, win, 0, 0, 0, 0);
     xcb_flush(c);
-    return true;
+    return drawn ? Background::Set : Background::DrawFailed;
+}
+
+DrawBand drawImageOver(const QImage& image, const QColor& base) {
+    return [image, base](QImage& band, int top, int) {
+        band.fill(base);
+        QPainter painter(&band);
+        painter.drawImage(QPoint(0, -top), image);
+        return true;
+    };
 }
 
 } // namespace zarvi::picture

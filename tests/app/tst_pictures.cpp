@@ -1,8 +1,9 @@
 // The pictures of the toolbars, the transport and the Previous/Next arrows against their
 // background, measured from the pixels of the window under a light and a dark Fusion palette:
-// each reaches 3:1 (the figure for non-text contrast), with the drawn pictures of a desktop
-// without an icon theme and with a theme of one-colour ("symbolic") pictures; switching the
-// palette while the window shows applies at once.
+// each reaches 3:1 (the figure for non-text contrast), on a desktop without an icon theme and
+// with a theme of one-colour ("symbolic") pictures; switching the palette while the window
+// shows applies at once. The buttons' pictures are the program's own whatever the theme, and
+// are drawn at the screen's pixels on a high-density screen.
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalogue/imagelist2.h"
 #include "tests/app/apptesting.h"
 
 using namespace zarvi;
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void initTestCase();
     void contrastOnLightAndDark_data();
     void contrastOnLightAndDark();
+    void buttonPicturesIgnoreTheIconTheme();
+    void everyPictureDrawsAtEachScale();
 
 private:
     QTemporaryDir themes_, media_;
@@ -164,6 +168,51 @@ void TestPictures::contrastOnLightAndDark() {
     }
     QVERIFY2(low.isEmpty(), qPrintable(low.join(", ")));
     QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+// The theme's symbolic pictures (a plain shape of its own under every name the buttons had)
+// change none of the buttons: no theme file is looked up for them before the window shows.
+void TestPictures::buttonPicturesIgnoreTheIconTheme() {
+    QIcon::setThemeSearchPaths({themes_.path()});
+    const QStringList buttons = {"open",     "copyto", "moveto",     "loop",    "auto",
+                                 "autoplay", "subdir", "uponelevel", "refresh", "showfolder",
+                                 "details",  "mixer",  "about",      "web",     "play",
+                                 "pause",    "stop",   "previous",   "next"};
+    auto pictures = [&buttons](const QString& theme) {
+        QIcon::setThemeName(theme);
+        QList<QImage> images;
+        for (const QString& key : buttons)
+            images << imageList2Icon(key).pixmap(QSize(16, 16)).toImage();
+        return images;
+    };
+    const QList<QImage> without = pictures("none");
+    const QList<QImage> with = pictures("fixture");
+    QVERIFY(!QIcon::fromTheme("media-playback-start-symbolic").isNull());
+    for (int i = 0; i < buttons.size(); ++i)
+        QVERIFY2(with[i] == without[i], qPrintable(buttons[i]));
+}
+
+// Every picture of the list shows something at 1x and at 2x, and at 2x it has the screen's
+// pixels (32 for a 16-pixel button), drawn at that size rather than the small one enlarged.
+void TestPictures::everyPictureDrawsAtEachScale() {
+    QIcon::setThemeName("none");
+    auto visible = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qAlpha(image.pixel(x, y)) > 128;
+        return n;
+    };
+    for (const QString& key : imageList2Keys()) {
+        const QPixmap one = imageList2Icon(key).pixmap(QSize(16, 16), 1.0);
+        QImage two = imageList2Icon(key).pixmap(QSize(16, 16), 2.0).toImage();
+        QCOMPARE(two.size(), QSize(32, 32));
+        QCOMPARE(two.devicePixelRatio(), 2.0);
+        QVERIFY2(visible(one.toImage()) >= 12, qPrintable(key));
+        two.setDevicePixelRatio(1.0);
+        const QImage enlarged = one.toImage().scaled(32, 32).convertToFormat(two.format());
+        QVERIFY2(two != enlarged, qPrintable(key));
+    }
 }
 
 QTEST_MAIN(TestPictures)

@@ -10,6 +10,7 @@
 #include "platform/settings/settings.h"
 #include "tests/app/apptesting.h"
 #include "tests/e2e/gap_capture.h"
+#include "tests/e2e/media_fixtures.h"
 
 using namespace zarvi;
 using namespace zarvi::e2e;
@@ -61,11 +62,48 @@ QString firstBreak(const QVector<qint16>& s) {
     return QString();
 }
 
+// The samples from `from` on that stay below the level of a note.
+constexpr int kQuiet = 60;
+qsizetype quietRun(const QVector<qint16>& s, qsizetype from) {
+    qsizetype end = from;
+    while (end < s.size() && std::abs(s[end]) < kQuiet)
+        ++end;
+    return end - from;
+}
+
+// A stretch of 10 ms between `from` and `to` without a sample at a note's level: a note lost.
+QString silentBlock(const QVector<qint16>& s, qsizetype from, qsizetype to) {
+    constexpr qsizetype kBlock = 441;
+    for (qsizetype b = from; b + kBlock <= to; b += kBlock) {
+        bool sounds = false;
+        for (qsizetype i = b; i < b + kBlock && !sounds; ++i)
+            sounds = std::abs(s[i]) >= kQuiet;
+        if (!sounds) return QStringLiteral("silent at sample %1").arg(b);
+    }
+    return QString();
+}
+
 } // namespace
 
 class TstE2eGapless : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
+
+    // Plays the folder's files through the window in auto advance to the last one's end,
+    // what the output receives captured.
+    void playInAutoAdvance(const QString& folder, int files) {
+        QFile::remove(settings::settingsFilePath());
+        settings::write("Options", "Startup", "0");
+        qputenv("ZARVI_AUDIO_SINK", gapCaptureSinkDescription().toUtf8());
+        auto w = std::make_unique<Form1>(folder);
+        w->show();
+        w->Inizializzazione();
+        QVERIFY(pressed(*w, "auto"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->context()->CurrentIndex() == files - 1 &&
+                                     w->context()->transport() ==
+                                         BrowsingContext::Transport::Stopped,
+                                 30000);
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -83,27 +121,57 @@ private Q_SLOTS:
             QVERIFY(writeWave(folder + QStringLiteral("/part%1.wav").arg(i), total, count));
             total += count;
         }
-        QFile::remove(settings::settingsFilePath());
-        settings::write("Options", "Startup", "0");
-        qputenv("ZARVI_AUDIO_SINK", gapCaptureSinkDescription().toUtf8());
-
-        auto w = std::make_unique<Form1>(folder);
-        w->show();
-        w->Inizializzazione();
-        QVERIFY(pressed(*w, "auto"));
-        QTRY_VERIFY_WITH_TIMEOUT(w->context()->CurrentIndex() == kFiles - 1 &&
-                                     w->context()->transport() ==
-                                         BrowsingContext::Transport::Stopped,
-                                 30000);
-        w.reset();
+        playInAutoAdvance(folder, kFiles);
+        if (QTest::currentTestFailed()) return;
 
         const QVector<qint16> heard = gapCaptureSamples();
         const QString broken = firstBreak(heard);
         QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        QCOMPARE(gapCaptureFormatChanges(), 0);
         QCOMPARE(heard.size(), total);
         for (qsizetype n = 0; n < heard.size(); ++n)
             if (std::abs(heard[n] - toneSample(n)) > 1)
                 QFAIL(qPrintable(QStringLiteral("sample %1 differs").arg(n)));
+    }
+
+    // MIDI files (one organ note each) after one another and between waves: each file's sound
+    // starts where the one before ended. The synthesizer's attack leaves the first milliseconds
+    // of a note near silence; that of the first note, at the start of the play, is the most a
+    // join may hold, and every file sounds to its end.
+    void midiJoinsHoldOnlyTheAttack_data() {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("MIDI after MIDI") << QStringList{"mid", "mid", "mid", "mid", "mid", "mid"};
+        QTest::newRow("MIDI and waves in turn")
+            << QStringList{"mid", "wav", "mid", "wav", "mid", "wav"};
+    }
+    void midiJoinsHoldOnlyTheAttack() {
+        QFETCH(QStringList, kinds);
+        const QString folder = dir_.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        constexpr qint64 kSamples = 44100 * 3 / 10; // 300 ms: a whole number of MIDI ticks
+        for (int i = 0; i < kinds.size(); ++i) {
+            const QString name = folder + QStringLiteral("/part%1.").arg(i) + kinds[i];
+            QVERIFY(kinds[i] == "mid" ? writeMidi(name, 69, 300) : writeWave(name, 0, kSamples));
+        }
+        playInAutoAdvance(folder, int(kinds.size()));
+        if (QTest::currentTestFailed()) return;
+
+        const QVector<qint16> heard = gapCaptureSamples();
+        QCOMPARE(gapCaptureFormatChanges(), 0);
+        QCOMPARE(heard.size(), kSamples * kinds.size());
+        const qsizetype attack = quietRun(heard, 0);
+        QVERIFY2(attack > 0 && attack < kSamples / 10, qPrintable(QString::number(attack)));
+        for (int i = 0; i < kinds.size(); ++i) {
+            const qsizetype start = kSamples * i;
+            const qsizetype quiet = quietRun(heard, start);
+            QVERIFY2(
+                quiet <= (kinds[i] == "mid" ? attack : 0),
+                qPrintable(
+                    QStringLiteral("file %1 starts with %2 samples of silence").arg(i).arg(quiet)));
+            const QString silent = silentBlock(heard, start + quiet, start + kSamples);
+            QVERIFY2(silent.isEmpty(),
+                     qPrintable(QStringLiteral("file %1: %2").arg(i).arg(silent)));
+        }
     }
 };
 

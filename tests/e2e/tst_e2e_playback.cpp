@@ -82,6 +82,7 @@ private Q_SLOTS:
         QVERIFY(writeTone(two + "/a.wav", 440, 600));
         QVERIFY(writeTone(two + "/b.wav", 660, 600));
         QVERIFY(writeTone(folder("long") + "/long.wav", 440, 3000));
+        QVERIFY(writeTone(folder("five") + "/five.wav", 440, 5000));
     }
 
     void playsTheFolderInListOrder() {
@@ -283,6 +284,54 @@ private Q_SLOTS:
         QCOMPARE(w->context()->CurrentIndex(), 0);
         w.reset();
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
+    }
+
+    // The timer wakes when the label's second or the handle's pixel changes: minimised, about
+    // once a second; shown, what it shows keeps up with the play in both label modes.
+    void theLabelAndTheSliderKeepUpWithThePlay() {
+        resetSettings();
+        settings::write("Options", "Auto", "0");
+        auto w = start(dir_.filePath("five"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->positionMs() > 100, 5000);
+        constexpr int kLagMs = 300; // a tick late on a busy machine
+        auto shownIsRecent = [&](bool remaining) {
+            const qint64 pos = w->positionMs();
+            const QString label = named(*w).lblPos->text();
+            for (qint64 back = 0; back <= kLagMs; back += 10) {
+                const qint64 then = std::max<qint64>(0, pos - back);
+                if (label == playback::positionText(double(remaining ? 5000 - then : then)))
+                    return named(*w).SliderTime->value() >= pos - kLagMs - 50;
+            }
+            return false;
+        };
+        auto keepsUp = [&](bool remaining) {
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() < 1100) { // past a change of the second
+                QTest::qWait(10);
+                QVERIFY2(shownIsRecent(remaining),
+                         qPrintable(QStringLiteral("at %1 ms: label \"%2\", slider %3")
+                                        .arg(w->positionMs())
+                                        .arg(named(*w).lblPos->text())
+                                        .arg(named(*w).SliderTime->value())));
+            }
+        };
+
+        w->showMinimized();
+        QTRY_VERIFY(w->isMinimized());
+        int ticks = 0;
+        QObject::connect(named(*w).Timer1, &QTimer::timeout, w.get(), [&ticks] { ++ticks; });
+        QTest::qWait(1500);
+        QVERIFY2(ticks <= 4, qPrintable(QString::number(ticks)));
+        QVERIFY(shownIsRecent(false));
+        w->showNormal();
+        QTRY_VERIFY(!w->isMinimized());
+
+        keepsUp(false);
+        QTest::mouseClick(named(*w).lblPos, Qt::LeftButton);
+        tick(*w); // the new mode shows from the next tick on
+        keepsUp(true);
+        QVERIFY(w->positionMs() < 4900); // all of it while playing
     }
 
     void onlyASuccessfulEndAdvances() {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/picture/picture.h"
+#include "tests/picture/jpeg_fixtures.h"
 #include "tests/picture/metafile_fixtures.h"
 
 using namespace zarvi::picture;
@@ -285,6 +286,75 @@ private Q_SLOTS:
         QVERIFY2(picture, qPrintable(error));
         QCOMPARE(int(picture->kind), int(PictureKind::Metafile));
         QVERIFY(!picture->image.isNull());
+    }
+
+    // A JPEG read band by band gives the pixels of the whole decode, as the viewer paints it.
+    void jpegBandsMatchTheWholeDecode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray colour = fixtures::jpeg(fixtures::photo({61, 37}), 90);
+        QByteArray flipped = colour;
+        for (int at = flipped.size() / 2; at < flipped.size() / 2 + 40; at += 5)
+            flipped[at] = char(flipped[at] ^ 0x5a);
+        QTest::newRow("colour, partial blocks at the edges") << colour;
+        QTest::newRow("grey") << fixtures::jpeg(
+            fixtures::photo({40, 33}, QImage::Format_Grayscale8), 80);
+        QTest::newRow("progressive") << fixtures::jpeg(fixtures::photo({50, 50}), 75, true);
+        QTest::newRow("with an orientation tag") << fixtures::withOrientationTag(colour);
+        QTest::newRow("cut short") << colour.left(colour.size() * 2 / 3);
+        QTest::newRow("damaged scan") << flipped;
+    }
+    void jpegBandsMatchTheWholeDecode() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!bytes.isEmpty());
+        const QString path = write("bands.jpg", bytes);
+        const auto whole = loadPicture(path);
+        QVERIFY(whole && !whole->bands);
+        QString error;
+        const auto banded = loadPicture(path, &error, Delivery::Bands);
+        QVERIFY2(banded, qPrintable(error));
+        QVERIFY(banded->bands && banded->image.isNull());
+        QCOMPARE(int(banded->kind), int(PictureKind::Bitmap));
+        QCOMPARE(banded->size(), whole->image.size());
+
+        // In bands of 7 lines, across the decoder's blocks of 8 and 16.
+        const QSize size = banded->size();
+        QImage assembled(size, QImage::Format_RGB32);
+        QImage band(size.width(), 7, QImage::Format_RGB32);
+        for (int top = 0; top < size.height(); top += band.height()) {
+            const int lines = std::min(band.height(), size.height() - top);
+            QVERIFY2(banded->bands->readLines(band, lines, &error), qPrintable(error));
+            for (int i = 0; i < lines; ++i)
+                std::memcpy(assembled.scanLine(top + i), band.constScanLine(i),
+                            size_t(size.width()) * 4);
+        }
+        QCOMPARE(assembled, whole->image.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A JPEG that fails in the decoding fails in bands too, and says why.
+    void jpegBandsFailWhereTheWholeDecodeFails() {
+        const QByteArray bad =
+            fixtures::withBadSecondScan(fixtures::jpeg(fixtures::photo({48, 40}), 80, true));
+        QVERIFY(!bad.isEmpty());
+        const QString path = write("bad-scan.jpg", bad);
+        QVERIFY(!loadPicture(path));
+        QString error;
+        const auto banded = loadPicture(path, &error, Delivery::Bands);
+        QVERIFY2(banded && banded->bands, qPrintable(error));
+        QImage band(48, 8, QImage::Format_RGB32);
+        QVERIFY(!banded->bands->readLines(band, 8, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // What the band reader leaves to Qt's is read whole, as before.
+    void otherPicturesComeWhole() {
+        const auto png =
+            loadPicture(write("whole.png", encoded(sample(), "png")), nullptr, Delivery::Bands);
+        QVERIFY(png && !png->bands);
+        QCOMPARE(png->size(), QSize(8, 6));
+        QString error;
+        QVERIFY(!loadPicture(write("sig2.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4)), &error,
+                             Delivery::Bands));
+        QVERIFY(!error.isEmpty());
     }
 
     void refusesDamagedFiles_data() {

@@ -3,14 +3,18 @@
 // after another window covered it and after the picture changed.
 #include <QApplication>
 #include <QBackingStore>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "playback/frmimage.h"
+#include "tests/picture/jpeg_fixtures.h"
 
 using zarvi::FrmImage;
+using namespace fixtures;
 
 namespace {
 
@@ -39,6 +43,11 @@ QImage gradient(QSize size, QImage::Format format) {
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, (x + y) % 256));
     return image.convertToFormat(format);
+}
+
+QString write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
 }
 
 } // namespace
@@ -74,6 +83,40 @@ private Q_SLOTS:
         QCOMPARE(onScreen(viewer), expected);
         // Qt kept no buffer of the window's pixels.
         QVERIFY(viewer.backingStore() == nullptr || viewer.backingStore()->size().isEmpty());
+    }
+
+    // A JPEG goes to the server band by band as it is decoded; the window shows the whole
+    // decode. One whose decoding fails leaves the viewer as it was.
+    void jpegInBandsShowsTheWholeDecode() {
+        QTemporaryDir dir;
+        const QString path = write(dir.filePath("a.jpg"), jpeg(photo({700, 300}), 90));
+        QVERIFY(!path.isEmpty());
+        QWidget owner;
+        FrmImage viewer(&owner);
+        viewer.move(0, 0);
+        QCOMPARE(viewer.pictureDelivery(), zarvi::picture::Delivery::Bands);
+        auto banded = zarvi::picture::loadPicture(path, nullptr, viewer.pictureDelivery());
+        QVERIFY(banded && banded->bands);
+        QString error;
+        QVERIFY2(viewer.setPicture(*banded, &error), qPrintable(error));
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.pictureHeldByServer());
+        QCOMPARE(viewer.size(), QSize(700, 300));
+        const QImage expected =
+            zarvi::picture::loadPicture(path)->image.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen(viewer), expected);
+
+        const QString badPath =
+            write(dir.filePath("b.jpg"), withBadSecondScan(jpeg(photo({90, 60}), 80, true)));
+        QVERIFY(!badPath.isEmpty());
+        auto bad = zarvi::picture::loadPicture(badPath, nullptr, viewer.pictureDelivery());
+        QVERIFY(bad && bad->bands);
+        QVERIFY(!viewer.setPicture(*bad, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(viewer.size(), QSize(700, 300));
+        QCOMPARE(viewer.pictureSize(), QSize(700, 300));
+        QCOMPARE(onScreen(viewer), expected);
     }
 
     void keepsThePictureWhenUncoveredAndReplacesIt() {

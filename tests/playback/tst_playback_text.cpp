@@ -55,6 +55,22 @@ private Q_SLOTS:
         QCOMPARE(positionText(7500000).size(), 12);
     }
 
+    // The timer wakes when the label's text changes: never before, and not one step after.
+    void nextChangeOfTheShownSecond() {
+        for (const bool down : {false, true}) {
+            const long long step = down ? -1 : 1;
+            for (long long ms = -2600; ms <= 4600; ++ms) {
+                const long long d = msUntilShownSecondChanges(ms, down);
+                const QString now = minutesSeconds(double(ms));
+                QVERIFY2(d >= 1 && d <= 1001, qPrintable(QString::number(ms)));
+                QVERIFY2(minutesSeconds(double(ms + step * d)) != now,
+                         qPrintable(QStringLiteral("%1 %2").arg(ms).arg(down)));
+                QVERIFY2(minutesSeconds(double(ms + step * (d - 1))) == now,
+                         qPrintable(QStringLiteral("%1 %2").arg(ms).arg(down)));
+            }
+        }
+    }
+
     void numbers() {
         QCOMPARE(shortest(44100), QStringLiteral("44100"));
         QCOMPARE(shortest(0.5), QStringLiteral("0.5"));
