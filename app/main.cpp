@@ -14,6 +14,7 @@
 #include "app/picturestyle.h"
 #include "app/quotedpath.h"
 #include "app/session_end.h"
+#include "platform/fonts/font_configuration.h"
 #include "platform/instance/instance.h"
 #include "platform/shell/local_name.h"
 #include <sys/stat.h>
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     case zarvi::CommandLine::Action::Run:
         break;
     }
+    zarvi::fonts::readConfigurationAhead();
     zarvi::installShutdownSignals();
     const QString line = absolutePath(parsed.path);
 
