@@ -14,9 +14,10 @@
 #include "app/picturestyle.h"
 #include "app/quotedpath.h"
 #include "app/session_end.h"
-#include "platform/fonts/font_configuration.h"
 #include "platform/instance/instance.h"
 #include "platform/shell/local_name.h"
+#include "platform/startup/font_configuration.h"
+#include "platform/startup/session_bus.h"
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -101,8 +102,9 @@ int main(int argc, char** argv) {
     case zarvi::CommandLine::Action::Run:
         break;
     }
-    zarvi::fonts::readConfigurationAhead();
     zarvi::installShutdownSignals();
+    zarvi::startup::readFontConfigurationAhead();
+    const zarvi::startup::SessionBusAhead sessionBus;
     const QString line = absolutePath(parsed.path);
 
     // Qt takes its own options from the arguments before "--" and leaves the rest alone.
