@@ -14,6 +14,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,7 +216,11 @@ private Q_SLOTS:
         w_->mnuUpOneLevel_Click();
         QCOMPARE(w_->context()->CurrentFolder(), catalogue::parentFolder(folder));
         QCOMPARE(boxText(), catalogue::parentFolder(folder));
+        // With the folder's name only in the title, the share's name, not its FUSE folder's.
+        settings::write("Options", "FullPathFolder", "0");
         w_->NewFileOrFolder(uri);
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Zarvi - music"));
+        settings::write("Options", "FullPathFolder", "1");
     }
 
     void thePasswordShareAsksInTheDialog() {
@@ -259,6 +264,18 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(
             bus.interface()->isServiceRegistered("org.mpris.MediaPlayer2.zarvi").value(), 10000);
+        QDBusMessage get = QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.zarvi",
+                                                          "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << "org.mpris.MediaPlayer2"
+            << "SupportedUriSchemes";
+        QDBusPendingCall schemes = bus.asyncCall(get, 10000);
+        QVERIFY(QTest::qWaitFor([&schemes] { return schemes.isFinished(); }, 15000));
+        const QStringList offered =
+            schemes.reply().arguments().value(0).value<QDBusVariant>().variant().toStringList();
+        QVERIFY2(offered.contains("file") && offered.contains("smb") && offered.contains("sftp") &&
+                     !offered.contains("https"),
+                 qPrintable(offered.join(' ')));
         const QDBusMessage refused = openUri("nosuchscheme://host/x");
         QCOMPARE(refused.type(), QDBusMessage::ErrorMessage);
         QVERIFY2(refused.errorMessage().contains("No installed GVfs backend"),
