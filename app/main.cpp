@@ -15,10 +15,11 @@
 #include "app/picturestyle.h"
 #include "app/quotedpath.h"
 #include "app/session_end.h"
-#include "platform/fonts/font_configuration.h"
 #include "platform/instance/instance.h"
 #include "platform/mci/mci.h"
 #include "platform/shell/local_name.h"
+#include "platform/startup/font_configuration.h"
+#include "platform/startup/session_bus.h"
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
     case zarvi::CommandLine::Action::Run:
         break;
     }
-    zarvi::fonts::readConfigurationAhead();
     zarvi::installShutdownSignals();
+    zarvi::startup::readFontConfigurationAhead();
+    const zarvi::startup::SessionBusAhead sessionBus;
     const QString line = absolutePath(parsed.path);
     // The sound of the path starts on its way while Qt and the window start.
     const bool soundAtOnce = zarvi::prepareFirstSound(line);
