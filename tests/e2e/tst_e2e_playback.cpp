@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/messages.h"
 #include "platform/mci/errors.h"
@@ -136,7 +137,13 @@ private Q_SLOTS:
             QVERIFY2(heard[i].milliseconds >= 450 && heard[i].milliseconds <= 750,
                      qPrintable(what));
         }
-        QVERIFY2(near(heard.last().hz, 440), qPrintable(what)); // the wrap to the first file
+        // The wrap goes to the first file: the next file tone after the third is the first's
+        // (on a busy machine the second may have begun before the window was closed).
+        const auto fileTone = [](const ToneRun& r) {
+            return near(r.hz, 440) || near(r.hz, 660) || near(r.hz, 880);
+        };
+        const auto wrap = std::find_if(heard.begin() + 3, heard.end(), fileTone);
+        QVERIFY2(wrap != heard.end() && near(wrap->hz, 440), qPrintable(what));
         // the MIDI note sounds between the last tone and the wrap
         int between = 0;
         bool afterThird = false;
