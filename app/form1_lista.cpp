@@ -100,9 +100,11 @@ void Form1::Lista() {
     LastChosenFolder = cmbFolder->currentText();
     cmbFolder->setToolTip(shell::typeName(CurrentFolder()));
     const bool fullPathFolder = settings::readBool("Options", "FullPathFolder", true);
-    setWindowTitle(QStringLiteral("Zarvi - ") +
-                   shell::readableName(fullPathFolder ? shownFolder(asChosen)
-                                                      : shell::displayName(CurrentFolder())));
+    const QString shown = shownFolder(asChosen);
+    // A location's folder goes by its URI's last name, not by the name of its FUSE folder.
+    const QString name = shown != asChosen ? shown.section(u'/', -1, -1, QString::SectionSkipEmpty)
+                                           : shell::displayName(CurrentFolder());
+    setWindowTitle(QStringLiteral("Zarvi - ") + shell::readableName(fullPathFolder ? shown : name));
     // Yields so that the steps above are drawn before the scan. Input waits, so no command
     // runs inside a listing; a path that arrives meanwhile (a hand-over, a typing pause) is
     // opened after it (NewFileOrFolder defers itself), and the end of the last play moves

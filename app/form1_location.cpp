@@ -11,7 +11,7 @@ namespace zarvi {
 
 namespace {
 // A server that does not answer is given up after this long (the user's answers not counted).
-constexpr int kMountTimeoutMs = 15000;
+constexpr int kMountTimeoutMs = 10000;
 } // namespace
 
 void Form1::openLocation(const QString& uri, std::function<void()> opened) {

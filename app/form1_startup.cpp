@@ -127,6 +127,8 @@ void Form1::Inizializzazione() {
                 resumeLastSession();
             }
         }
+        // What was prepared for a first file the start did not open goes now.
+        mci::dropPreparedOpen();
         if (settings::readBool("Options", "AlwaysOnTop", false)) mnuAlwaysOnTop_Click();
         MRUAggiornaMenu();
         setAcceptDrops(true);

@@ -10,12 +10,16 @@
 
 #include "app/command_line.h"
 #include "app/eventhook.h"
+#include "app/first_sound.h"
 #include "app/form1.h"
 #include "app/picturestyle.h"
 #include "app/quotedpath.h"
 #include "app/session_end.h"
 #include "platform/instance/instance.h"
+#include "platform/mci/mci.h"
 #include "platform/shell/local_name.h"
+#include "platform/startup/font_configuration.h"
+#include "platform/startup/session_bus.h"
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -101,7 +105,11 @@ int main(int argc, char** argv) {
         break;
     }
     zarvi::installShutdownSignals();
+    zarvi::startup::readFontConfigurationAhead();
+    const zarvi::startup::SessionBusAhead sessionBus;
     const QString line = absolutePath(parsed.path);
+    // The sound of the path starts on its way while Qt and the window start.
+    const bool soundAtOnce = zarvi::prepareFirstSound(line);
 
     // Qt takes its own options from the arguments before "--" and leaves the rest alone.
     int qtArgc = parsed.qtArgumentCount;
@@ -116,6 +124,7 @@ int main(int argc, char** argv) {
     if (zarvi::instance::handOverToRunning(line)) return 0;
     zarvi::instance::InstanceServer server;
     server.listen();
+    if (soundAtOnce) zarvi::mci::playPreparedOpen();
 
     // From the window's first box on (a settings file set aside is reported while the window
     // is built), a signal ends through the shutdown, which writes the settings.

@@ -19,7 +19,7 @@ set(tools
   gio gst-launch-1.0 gst-inspect-1.0 sox soxi ffmpeg fig2dev inkscape Xvfb openbox playerctl weston
   convert
   cmake cpack dpkg-deb lintian strace unshare mount umount
-  smbd smbpasswd gvfsd gvfsd-fuse)
+  smbd smbpasswd gvfsd gvfsd-fuse sshd ssh ssh-keygen)
 foreach(tool IN LISTS tools)
   find_program(found ${tool} PATHS /usr/bin /bin /usr/sbin /sbin /usr/libexec NO_DEFAULT_PATH NO_CACHE)
   if(found)

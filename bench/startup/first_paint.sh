@@ -13,11 +13,16 @@ work=$(mktemp -d)
 xvfb= wm=
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((90 + $$ % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a display number nobody uses and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
-sleep 0.5
+i=0
+while [ ! -s "$work/display" ] && [ $i -lt 50 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+[ -s "$work/display" ] || { echo "first_paint: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 0.5

@@ -11,16 +11,19 @@
 
 #include <gst/gst.h>
 
-#include "platform/gst/init.h"
 #include "platform/mci/command_parser.h"
 #include "platform/mci/device_items.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/media_open.h"
 #include "platform/mci/player.h"
+#include "platform/mci/prepared_open.h"
 #include "platform/shell/local_name.h"
 
 namespace zarvi::mci {
 namespace {
+
+// The longest the first open waits for the pipeline prepared for it.
+constexpr auto kPreparedWait = std::chrono::milliseconds(1000);
 
 struct Device {
     int id = 0; // unique for the process: a notify names its device by it, never by pointer
@@ -227,26 +230,21 @@ int Engine::play(Device& d, const Command& c, QObject* window) {
     return 0;
 }
 
-// GStreamer, once. MP3 goes to mpg123 rather than libav's decoder: same sound, and the
-// process does not map all of libavcodec for a song (about half the peak memory).
-bool initGstreamer() {
-    if (!gst::ensureInitialized()) return false;
-    if (GstPluginFeature* mpg123 =
-            gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec")) {
-        gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY + 1);
-        gst_object_unref(mpg123);
-    }
-    return true;
-}
-
 int Engine::open(const Command& c, QObject* window) {
     const int rc = openDevice(c, window);
     dropParked(); // when the open did not take it on
+    dropPreparedOpen();
     return rc;
 }
 
+// The pipeline prepared ahead for the first open, when that is of the same file.
+std::optional<PreparedPipeline> preparedFor(const Command& c, const PlayerSetup& setup) {
+    if (!c.type.empty() || setup.entries.size() != 1 || setup.video) return std::nullopt;
+    return takePreparedOpen(c.device, setup.entries.front().uri, kPreparedWait);
+}
+
 int Engine::openDevice(const Command& c, QObject* window) {
-    static const bool gstReady = initGstreamer();
+    static const bool gstReady = startGstreamer();
     if (!gstReady) return err::kHardware;
     const std::string alias = c.alias.empty() ? c.device : c.alias;
     if (find(alias)) return err::kDuplicateAlias;
@@ -260,6 +258,10 @@ int Engine::openDevice(const Command& c, QObject* window) {
         media.setup.entries.front().uri == parked_->followerUri()) {
         d->player = std::move(parked_);
         d->player->adoptFollower(std::move(media.setup));
+    } else if (std::optional<PreparedPipeline> ready = preparedFor(c, media.setup)) {
+        d->player = std::make_unique<Player>(std::move(media.setup));
+        d->player->startPrepared(std::move(ready->pipeline), std::move(ready->steady),
+                                 std::move(ready->output), ready->playing);
     } else {
         dropParked();
         d->player = std::make_unique<Player>(std::move(media.setup));
@@ -337,6 +339,7 @@ int Engine::sysinfo(const Command& c, std::string& reply) {
 
 void Engine::closeAll() {
     dropParked();
+    dropPreparedOpen();
     while (!devices_.empty())
         remove(devices_.back().get());
 }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,19 @@ int send(const QString& command, QString* reply = nullptr, int capacity = 0,
 // takes the sound on where it is, when a play without from or to follows at once; anything
 // else stops it. Only audio files are cued, never play lists or what may hold video.
 void cueFollower(const QString& alias, const QString& path);
+
+// Makes the first open of a file ready before it is asked for, so that its sound starts at
+// once. On a worker thread: GStreamer and the sound output start, `firstFile` runs and names
+// the file (empty: none), and when that is sampled sound alone its pipeline is prerolled. The
+// first open of that same unchanged file, without a type, takes the pipeline on; the first
+// open of anything else, a close of every device or dropPreparedOpen gives it up. Nobody waits
+// for the worker but that open, which waits at most a second. One file at a time: a call while
+// another is prepared does nothing.
+void prepareFirstOpen(std::function<QString()> firstFile);
+// Lets the prepared pipeline play as soon as it is ready, before its open: that open and a
+// play without from or to right after it take the sound on; anything else stops it.
+void playPreparedOpen();
+void dropPreparedOpen();
 
 // Closes every open device; pending notifies get "aborted". Runs by itself when the
 // QCoreApplication ends.

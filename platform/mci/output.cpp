@@ -1,6 +1,7 @@
 #include "platform/mci/output.h"
 
 #include <QString>
+#include <atomic>
 #include <mutex>
 
 #include "platform/gst/sinks.h"
@@ -12,7 +13,7 @@ namespace {
 std::mutex warningMutex;
 QString pendingWarning;
 bool warned = false;
-bool noOutput = false; // probed once; later pipelines skip the probe
+std::atomic<bool> noOutput{false}; // probed once; later pipelines skip the probe
 
 // The factory of the sink autoaudiosink settled on, or "" when it found none.
 std::string chosenChild(GstElement* autoSink) {

@@ -77,37 +77,67 @@ VideoWindow* Player::videoWindow() const {
     return window_.get();
 }
 
+GstPtr<GstElement> makePlaybin(const std::string& uri, GstElement* videoSink, SteadyFormat* steady,
+                               std::string& output) {
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin) {
+        if (videoSink) gst_object_unref(gst_object_ref_sink(videoSink));
+        return {};
+    }
+    GstPtr<GstElement> owner(GST_ELEMENT(gst_object_ref_sink(playbin)));
+    Sink audio = makeAudioSink();
+    output = audio.description;
+    if (steady) audio.element = steady->wrap(audio.element);
+    g_object_set(playbin, "audio-sink", audio.element, nullptr);
+    if (!videoSink) videoSink = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(playbin, "video-sink", videoSink, "uri", uri.c_str(), nullptr);
+    return owner;
+}
+
 int Player::start() {
     if (setup_.entries.empty()) return err::kInvalidFile;
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    if (!playbin) return err::kCannotLoadDriver;
-    pipeline_.reset(GST_ELEMENT(gst_object_ref_sink(playbin)));
-
-    Sink audio = makeAudioSink();
-    output_ = audio.description;
-    if (!setup_.video) audio.element = steadyFormat_.wrap(audio.element);
-    g_object_set(playbin, "audio-sink", audio.element, nullptr);
     Sink video = makeConfiguredVideoSink();
     if (!video.element && setup_.video) {
         window_ = std::make_unique<VideoWindow>(setup_.title, setup_.width, setup_.height);
         video.element = window_->makeSink();
     }
-    if (!video.element) video.element = gst_element_factory_make("fakesink", nullptr);
-    g_object_set(playbin, "video-sink", video.element, nullptr);
+    pipeline_ = makePlaybin(setup_.entries.front().uri, video.element,
+                            setup_.video ? nullptr : &steadyFormat_, output_);
+    if (!pipeline_) return err::kCannotLoadDriver;
+    watchPipeline();
+    loadEntry(0);
+    if (wedged_) return err::kInvalidFile;
+    return gst_element_get_state(pipeline_.get(), nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE
+               ? err::kInvalidFile
+               : 0;
+}
+
+void Player::startPrepared(GstPtr<GstElement> pipeline, SteadyFormat steady, std::string output,
+                           bool playing) {
+    pipeline_ = std::move(pipeline);
+    steadyFormat_ = std::move(steady);
+    output_ = std::move(output);
+    watchPipeline();
+    // As after loadEntry(0), with the preroll done; its messages still wait on the bus.
+    prerolled_ = true;
+    if (!playing) return;
+    // The sound already plays: as for an adopted follower, the play that comes next takes it
+    // on, and anything else puts the device back at its start.
+    ahead_ = true;
+    fresh_ = false;
+    QTimer::singleShot(0, this, [this] { reclaim(); });
+}
+
+void Player::watchPipeline() {
+    GstElement* playbin = pipeline_.get();
     // A follower may be MIDI where this file is not.
     elementSetup_ =
         gst::SignalConnection(playbin, "element-setup", G_CALLBACK(&Player::onElementSetup), this);
-
     bus_.reset(gst_element_get_bus(playbin));
     busWatch_ = std::make_unique<gst::BusWatch>(bus_.get(), [this](GstMessage* m) { handle(m); });
     if (!setup_.video)
         aboutToFinish_ = gst::SignalConnection(playbin, "about-to-finish",
                                                G_CALLBACK(&Player::onAboutToFinish), this);
-    loadEntry(0);
-    if (wedged_) return err::kInvalidFile;
-    return gst_element_get_state(playbin, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE
-               ? err::kInvalidFile
-               : 0;
 }
 
 void Player::onElementSetup(GstElement*, GstElement* element, gpointer self) {

@@ -27,6 +27,12 @@ namespace zarvi::mci {
 
 class VideoWindow;
 
+// A playbin for `uri` with the sound output (behind `steady`'s filter when given) and
+// `videoSink` (a fakesink when null), in NULL; nothing when GStreamer has no playbin. Takes the
+// floating `videoSink` in either case.
+GstPtr<GstElement> makePlaybin(const std::string& uri, GstElement* videoSink, SteadyFormat* steady,
+                               std::string& output);
+
 struct PlayEntry {
     std::string uri;
     std::int64_t durationMs = 0;
@@ -49,6 +55,10 @@ public:
     ~Player() override;
 
     int start(); // 0 or an MCI error code; prerolls asynchronously
+    // Takes on a playbin of this setup's one audio entry that was made and prerolled elsewhere
+    // (makePlaybin with `steady`, then PAUSED; `playing` when it was set to PLAYING after that).
+    void startPrepared(GstPtr<GstElement> pipeline, SteadyFormat steady, std::string output,
+                       bool playing);
 
     // Plays from `fromMs` to `toMs` (the end when unset). Returns false when there is nothing
     // to play (already at the end): the caller reports the end itself.
@@ -93,6 +103,7 @@ Q_SIGNALS:
 private:
     static void onElementSetup(GstElement*, GstElement* element, gpointer self);
     static void onAboutToFinish(GstElement* playbin, gpointer self);
+    void watchPipeline();
     void armGapless();
     void handle(GstMessage* message);
     std::size_t entryAt(std::int64_t ms) const;

@@ -1,15 +1,18 @@
 #include "platform/shell/location.h"
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <cerrno>
 #include <utility>
 
 #include "platform/glib/handles.h"
 #include "platform/shell/incoming_path.h"
 #include "platform/shell/local_name.h"
 #include "platform/shell/mount_operation.h"
+#include <dirent.h>
 #include <gio/gio.h>
 
 namespace zarvi::shell {
@@ -24,12 +27,17 @@ QString fromUtf8(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
 }
 
+constexpr char kAskingKey[] = "zarvi-asking";
+constexpr int kFuseBridgeWaitMs = 3000;
+constexpr int kFuseBridgePollMs = 50;
+
 struct Asking {
     QString location;
     MountAskers askers;
     std::function<void()> asking;
     std::function<void()> answered;
     int asked = 0;
+    bool cancelled = false; // the user cancelled a question
 
     // Runs one question to the user, with the deadline paused meanwhile.
     template <typename Ask> auto ask(Ask&& question) {
@@ -58,6 +66,7 @@ void askPassword(GMountOperation* op, const char* message, const char* defaultUs
     const std::optional<Credentials> answer =
         asker ? asking->ask([&] { return asker(request); }) : std::nullopt;
     if (!answer) {
+        asking->cancelled = asker != nullptr;
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
     }
@@ -88,11 +97,17 @@ void askQuestion(GMountOperation* op, const char* message, GStrv choices, gpoint
                                           ? asking->ask([&] { return asker(request); })
                                           : std::nullopt;
     if (!answer || *answer < 0 || *answer >= request.choices.size()) {
+        asking->cancelled = asker && !request.choices.isEmpty() && !answer;
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
     }
     g_mount_operation_set_choice(op, *answer);
     g_mount_operation_reply(op, G_MOUNT_OPERATION_HANDLED);
+}
+
+bool userCancelled(GMountOperation* op) {
+    const auto* asking = static_cast<const Asking*>(g_object_get_data(G_OBJECT(op), kAskingKey));
+    return asking && asking->cancelled;
 }
 
 struct Mounting {
@@ -116,6 +131,36 @@ void finish(Mounting* m, const MountOutcome& outcome) {
     delete m;
 }
 
+// Whether the folder can be read; its attributes alone may still come from the kernel's cache
+// of the mount before.
+bool reachable(const QString& folder) {
+    DIR* dir = ::opendir(encodeLocalName(folder).constData());
+    if (!dir) return errno == ENOTDIR; // a file: nothing to wait for
+    const bool read = ::readdir(dir) != nullptr;
+    ::closedir(dir);
+    return read;
+}
+
+// GVfs's FUSE bridge learns of a new mount from the volume monitor a moment after the mount is
+// done, and of one that ended just as late: until then the mount's folder is missing, or
+// fails as the old mount's did. The answer waits for it, a bounded time.
+void finishOnceReachable(Mounting* m, const MountOutcome& outcome, const QString& folder) {
+    m->deadline->stop();
+    if (reachable(folder)) {
+        finish(m, outcome);
+        return;
+    }
+    auto* poll = new QTimer;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, [m, outcome, folder, poll, waited] {
+        if (!reachable(folder) && waited.elapsed() < kFuseBridgeWaitMs) return;
+        poll->deleteLater();
+        finish(m, outcome);
+    });
+    poll->start(kFuseBridgePollMs);
+}
+
 void mounted(GObject* source, GAsyncResult* result, gpointer data) {
     auto* m = static_cast<Mounting*>(data);
     GError* raw = nullptr;
@@ -125,20 +170,26 @@ void mounted(GObject* source, GAsyncResult* result, gpointer data) {
     if (!ok && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED)) {
         if (m->timedOut)
             outcome.error = QStringLiteral("No answer within %1 seconds.").arg(m->timeoutMs / 1000);
+        // Some backends answer a cancelled question with an error of their own ("Login
+        // dialog cancelled"): the user's cancel is known here, and nothing is said.
         else if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_FAILED_HANDLED) ||
-                 g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                 g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+                 userCancelled(m->operation.get()))
             outcome.cancelled = true;
         else
             outcome.error = error ? fromUtf8(error->message) : QStringLiteral("Mounting failed.");
         finish(m, outcome);
         return;
     }
-    if (const std::optional<QString> path = locationLocalPath(m->uri))
-        outcome.path = *path;
-    else
+    const std::optional<QString> path = locationLocalPath(m->uri);
+    if (!path) {
         outcome.error = QStringLiteral("The location is mounted but has no local folder (the "
                                        "desktop's FUSE part of GVfs is missing).");
-    finish(m, outcome);
+        finish(m, outcome);
+        return;
+    }
+    outcome.path = *path;
+    finishOnceReachable(m, outcome, locationMountFolder(m->uri).value_or(*path));
 }
 
 } // namespace
@@ -186,7 +237,7 @@ GMountOperation* newMountOperation(const QString& location, MountAskers askers,
                                    std::function<void()> asking, std::function<void()> answered) {
     GMountOperation* op = g_mount_operation_new();
     auto* state = new Asking{location, std::move(askers), std::move(asking), std::move(answered)};
-    g_object_set_data_full(G_OBJECT(op), "zarvi-asking", state,
+    g_object_set_data_full(G_OBJECT(op), kAskingKey, state,
                            [](gpointer p) { delete static_cast<Asking*>(p); });
     g_signal_connect(op, "ask-password", G_CALLBACK(askPassword), state);
     g_signal_connect(op, "ask-question", G_CALLBACK(askQuestion), state);

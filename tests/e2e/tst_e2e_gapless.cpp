@@ -136,13 +136,14 @@ private Q_SLOTS:
 
     // MIDI files (one organ note each) after one another and between waves: each file's sound
     // starts where the one before ended. The synthesizer's attack leaves the first milliseconds
-    // of a note near silence; that of the first note, at the start of the play, is the most a
-    // join may hold, and every file sounds to its end.
+    // of a note near silence; that of the first note (under 10 ms) is the most a join may
+    // hold, a wave starts at once, and every file sounds to its end. The system data folders
+    // lead nowhere (CMakeLists.txt), so a note sounds only with the soundfont the engine gives.
     void midiJoinsHoldOnlyTheAttack_data() {
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("MIDI after MIDI") << QStringList{"mid", "mid", "mid", "mid", "mid", "mid"};
-        QTest::newRow("MIDI and waves in turn")
-            << QStringList{"mid", "wav", "mid", "wav", "mid", "wav"};
+        QTest::newRow("waves and MIDI in turn")
+            << QStringList{"wav", "mid", "wav", "mid", "wav", "mid"};
     }
     void midiJoinsHoldOnlyTheAttack() {
         QFETCH(QStringList, kinds);
@@ -159,8 +160,8 @@ private Q_SLOTS:
         const QVector<qint16> heard = gapCaptureSamples();
         QCOMPARE(gapCaptureFormatChanges(), 0);
         QCOMPARE(heard.size(), kSamples * kinds.size());
-        const qsizetype attack = quietRun(heard, 0);
-        QVERIFY2(attack > 0 && attack < kSamples / 10, qPrintable(QString::number(attack)));
+        const qsizetype attack = quietRun(heard, kSamples * kinds.indexOf("mid"));
+        QVERIFY2(attack > 0 && attack < 441, qPrintable(QString::number(attack))); // 10 ms
         for (int i = 0; i < kinds.size(); ++i) {
             const qsizetype start = kSamples * i;
             const qsizetype quiet = quietRun(heard, start);

@@ -144,6 +144,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QCOMPARE(onScreen(viewer), painted(first, window));
 
+        // An empty picture is the viewer's to paint again: one pixel of the window's colour.
+        viewer.setPicture(QImage());
+        QVERIFY(!viewer.pictureHeldByServer());
+        QTRY_COMPARE(viewer.size(), QSize(1, 1));
+        QTRY_COMPARE(onScreen(viewer).pixel(0, 0), window.rgb());
+
         // A new picture of another size, while the viewer is on the screen.
         const QImage second = gradient(QSize(120, 260), QImage::Format_ARGB32).mirrored();
         viewer.setPicture(second);

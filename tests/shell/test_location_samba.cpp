@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using namespace zarvi::shell;
+using zarvi::testing::GvfsSession;
 using zarvi::testing::kSambaPassword;
 using zarvi::testing::kSambaUser;
 using zarvi::testing::SambaServer;
@@ -48,20 +49,28 @@ std::optional<MountOutcome> mount(const QString& uri, MountAskers askers, int ti
 class TestLocationSamba : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
+    GvfsSession gvfs_;
     SambaServer server_;
 
 private Q_SLOTS:
     void initTestCase() {
-        if (const QString missing = SambaServer::missing(); !missing.isEmpty())
+        if (const QString missing =
+                (SambaServer::missing() + u' ' + GvfsSession::missing()).trimmed();
+            !missing.isEmpty())
             QSKIP(qPrintable(missing));
         QVERIFY(dir_.isValid());
-        const QString failed = server_.start(dir_.path());
+        QString failed = server_.start(dir_.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        failed = gvfs_.start(dir_.path());
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY(writeFile(server_.shareFolder("music") + "/a.wav", "RIFF"));
         QVERIFY(writeFile(server_.shareFolder("private") + "/p.wav", "RIFF"));
     }
 
-    void cleanupTestCase() { server_.stop(); }
+    void cleanupTestCase() {
+        gvfs_.stop();
+        server_.stop();
+    }
 
     void silentServerGivesUpInTime() {
         // A port that takes connections and never answers: the attempt ends at its deadline.

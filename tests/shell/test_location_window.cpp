@@ -1,10 +1,12 @@
-// Network locations in the main window, against a real server (samba_server.h): the guest
+// Network locations in the main window, against real servers (samba_server.h): the guest
 // share opened from the command line after the anonymous choice in our password dialog, listed
 // and heard; its folders named by URI in the box, the title and the recent folders; the
 // password share asked for in the dialog (a cancel ends quietly, a wrong password asks again);
-// MPRIS OpenUri opening a location; a recent location mounted again after it was unmounted;
-// and an unreachable server answered with its message in time. Skipped when Samba, GVfs or
-// FUSE is missing.
+// MPRIS OpenUri opening a location; a recent location mounted again after it was unmounted, and
+// resumed in at the next start; an
+// unreachable server answered with its message in time; an SFTP server's unknown host key put
+// to the user in our question dialog. Skipped when Samba, GVfs or FUSE is missing, the SFTP
+// part when OpenSSH is.
 #include <QApplication>
 #include <QComboBox>
 #include <QDBusConnection>
@@ -12,6 +14,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,26 +37,27 @@
 
 using namespace zarvi;
 using namespace zarvi::testing;
+using zarvi::testing::GvfsSession;
+using zarvi::testing::SftpServer;
 
 namespace {
 
-// Answers our password dialogs as they open, each by the next of the answers given, and keeps
-// what each one said.
+// Answers our dialogs named `name` as they open, each by the next of the answers given, and
+// keeps what each one said.
 class DialogAnswers : public QObject {
 public:
     using Answer = std::function<void(QDialog&)>;
-    explicit DialogAnswers(QList<Answer> answers) : answers_(std::move(answers)) {
-        connect(&poll_, &QTimer::timeout, this, [this] {
+    DialogAnswers(QList<Answer> answers, const QString& name = "frmLocationPassword")
+        : answers_(std::move(answers)) {
+        connect(&poll_, &QTimer::timeout, this, [this, name] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QLatin1String("frmLocationPassword") ||
-                !dialog->isVisible())
-                return;
-            said << dialog->findChild<QLabel*>("lblMessage")->text();
-            if (answers_.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            answers_.takeFirst()(*dialog);
+            if (!dialog || dialog->objectName() != name || !dialog->isVisible()) return;
+            QStringList text;
+            for (const char* label : {"lblMessage", "lblQuestion", "lblDetails"})
+                if (auto* l = dialog->findChild<QLabel*>(label)) text << l->text();
+            said << text.join(u'\n');
+            if (!answers_.isEmpty()) answers_.takeFirst()(*dialog);
+            if (dialog->isVisible()) dialog->reject(); // no answer left, or a check failed
         });
         poll_.start(50);
     }
@@ -119,7 +123,10 @@ bool unmount(const QString& uri) {
 class TestLocationWindow : public QObject {
     Q_OBJECT
     QTemporaryDir shares_, work_;
+    GvfsSession gvfs_;
     SambaServer server_;
+    SftpServer sftp_;
+    bool sftpRuns_ = false;
     QStringList messages_;
     std::unique_ptr<e2e::Capture> capture_;
     std::unique_ptr<Form1> w_;
@@ -129,10 +136,21 @@ class TestLocationWindow : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (const QString missing = SambaServer::missing(); !missing.isEmpty())
+        if (const QString missing =
+                (SambaServer::missing() + u' ' + GvfsSession::missing()).trimmed();
+            !missing.isEmpty())
             QSKIP(qPrintable(missing));
         QVERIFY(shares_.isValid() && work_.isValid());
-        const QString failed = server_.start(shares_.path());
+        QString failed = server_.start(shares_.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        // The SFTP server comes first: GVfs's backend runs the ssh it puts on the PATH.
+        sftpRuns_ = SftpServer::missing().isEmpty();
+        if (sftpRuns_) {
+            QVERIFY(QDir(work_.path()).mkpath("sftp"));
+            failed = sftp_.start(work_.filePath("sftp"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
+        failed = gvfs_.start(shares_.path(), sftpRuns_ ? sftp_.stubFolder() : QString());
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QString music = server_.shareFolder("music");
         QVERIFY(e2e::writeTone(music + "/a.wav", 440, 600));
@@ -150,7 +168,9 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         w_.reset();
+        gvfs_.stop();
         server_.stop();
+        sftp_.stop();
         setMessageSink(nullptr);
     }
 
@@ -196,7 +216,11 @@ private Q_SLOTS:
         w_->mnuUpOneLevel_Click();
         QCOMPARE(w_->context()->CurrentFolder(), catalogue::parentFolder(folder));
         QCOMPARE(boxText(), catalogue::parentFolder(folder));
+        // With the folder's name only in the title, the share's name, not its FUSE folder's.
+        settings::write("Options", "FullPathFolder", "0");
         w_->NewFileOrFolder(uri);
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Zarvi - music"));
+        settings::write("Options", "FullPathFolder", "1");
     }
 
     void thePasswordShareAsksInTheDialog() {
@@ -240,6 +264,18 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(
             bus.interface()->isServiceRegistered("org.mpris.MediaPlayer2.zarvi").value(), 10000);
+        QDBusMessage get = QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.zarvi",
+                                                          "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << "org.mpris.MediaPlayer2"
+            << "SupportedUriSchemes";
+        QDBusPendingCall schemes = bus.asyncCall(get, 10000);
+        QVERIFY(QTest::qWaitFor([&schemes] { return schemes.isFinished(); }, 15000));
+        const QStringList offered =
+            schemes.reply().arguments().value(0).value<QDBusVariant>().variant().toStringList();
+        QVERIFY2(offered.contains("file") && offered.contains("smb") && offered.contains("sftp") &&
+                     !offered.contains("https"),
+                 qPrintable(offered.join(' ')));
         const QDBusMessage refused = openUri("nosuchscheme://host/x");
         QCOMPARE(refused.type(), QDBusMessage::ErrorMessage);
         QVERIFY2(refused.errorMessage().contains("No installed GVfs backend"),
@@ -262,8 +298,32 @@ private Q_SLOTS:
         menuItems(*w_, "mnuFile", "MRUfolder").value(2)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!local(uri).isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(w_->context()->CurrentFolder(), local(uri), 15000);
+        QCOMPARE(w_->context()->FileList().toStringList(), QStringList{local(uri) + "/a.wav"});
         QCOMPARE(answers.said.size(), 1);
         QCOMPARE(boxText(), uri);
+    }
+
+    void resumesInALocationMountedAgain() {
+        // The music share's file, current when the window closes with "resume" chosen.
+        const QString uri = server_.uri("music");
+        w_->NewFileOrFolder(local(uri) + "/a.wav");
+        const QString file = w_->context()->CurrentFile();
+        QVERIFY2(file == local(uri) + "/a.wav",
+                 qPrintable(messages_.join(" | ") + w_->context()->CurrentFolder()));
+        settings::write("Options", "Startup", "3");
+        w_->close();
+        w_.reset();
+        QCOMPARE(catalogue::recentFolder(1), uri);
+        QVERIFY(unmount(uri));
+        QTRY_COMPARE_WITH_TIMEOUT(shell::locationLocalPath(uri), std::nullopt, 10000);
+        DialogAnswers answers({anonymously});
+        w_ = std::make_unique<Form1>(QString());
+        startWindow(*w_);
+        QTRY_COMPARE_WITH_TIMEOUT(w_->context()->CurrentFile(), file, 20000);
+        QCOMPARE(answers.said.size(), 1);
+        QCOMPARE(boxText(), uri);
+        settings::write("Options", "Startup", "0");
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
     }
 
     void anUnreachableServerIsSaidInTime() {
@@ -279,6 +339,43 @@ private Q_SLOTS:
         QVERIFY2(messages_.first().startsWith(prefix) && messages_.first().size() > prefix.size(),
                  qPrintable(messages_.first()));
         QCOMPARE(w_->context()->CurrentFolder(), before);
+    }
+
+    void anSftpHostKeyIsAskedAbout() {
+        if (!sftpRuns_) QSKIP(qPrintable(SftpServer::missing()));
+        const QString files = work_.filePath("files");
+        QVERIFY(QDir().mkpath(files));
+        QVERIFY(e2e::writeTone(files + "/s.wav", 440, 200));
+        const QString uri = sftp_.uri(files);
+        const QString before = w_->context()->CurrentFolder();
+        messages_.clear();
+        {
+            // Closed: nothing said, nothing opened.
+            DialogAnswers answers({}, "frmLocationQuestion");
+            w_->NewFileOrFolder(uri);
+            QTRY_VERIFY2_WITH_TIMEOUT(answers.said.size() == 1, qPrintable(messages_.join(" | ")),
+                                      15000);
+            QVERIFY2(answers.said.first().contains(sftp_.hostKeyFingerprint()),
+                     qPrintable(answers.said.first()));
+            QTest::qWait(500);
+            QCOMPARE(w_->context()->CurrentFolder(), before);
+            QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
+        }
+        DialogAnswers answers({[](QDialog& d) {
+                                  QPushButton* first = d.findChild<QPushButton*>("cmdChoice0");
+                                  QCOMPARE(first->text(), QStringLiteral("Log In Anyway"));
+                                  first->click();
+                              }},
+                              "frmLocationQuestion");
+        w_->NewFileOrFolder(uri);
+        QTRY_VERIFY_WITH_TIMEOUT(!local(uri).isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w_->context()->CurrentFolder(), local(uri), 15000);
+        QCOMPARE(w_->context()->FileList().toStringList(), QStringList{local(uri) + "/s.wav"});
+        QCOMPARE(boxText(), uri);
+        // The host's whole tree is the mount: the folder above is named by URI too.
+        w_->mnuUpOneLevel_Click();
+        QCOMPARE(boxText(), sftp_.uri(work_.path()));
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(" | ")));
     }
 };
 
