@@ -378,6 +378,10 @@ void Player::stop() {
 void Player::seek(std::int64_t ms) {
     reclaim();
     gaplessNext_.store(kNone); // the next play arms it again
+    // Paused before the flushing seek: a flush while playing makes the pipeline preroll and
+    // go back to playing by itself, and a pause that meets that return can leave the sink
+    // rendering on in a paused pipeline.
+    if (target_ == GST_STATE_PLAYING) setState(GST_STATE_PAUSED);
     target_ = GST_STATE_PAUSED;
     mode_ = Mode::Stopped;
     stopMs_ = lengthMs_;
