@@ -2,7 +2,7 @@
 //  - start-up: from starting the player on FILE to the first audio byte reaching its output
 //    (each player writes raw audio into a named pipe that this program reads);
 //  - processor time (user + sys) of the whole process while a long file plays for 20 s to a
-//    clocked null output: for Zarvi the 50 ms position timer and its device queries.
+//    clocked null output: for Zarvi the position timer and its device queries.
 // Usage: bench_playback [runs] [seconds]. Needs mpv and gst-launch-1.0 on the PATH.
 #include <algorithm>
 #include <chrono>

@@ -1,13 +1,16 @@
 #!/bin/sh
-# Processor time of whole players over the first 10 s of an MP3, the sound going to a private
-# PulseAudio server: Zarvi's window on a private X server (Xvfb), gst-play-1.0 and mpv (no
-# video). The players take turns, run by run. For each: user + sys seconds of the whole process
+# Processor time of whole players over the first 10 s of an MP3 (a tone of 30 s unless SONG
+# gives another length in seconds), the sound going to a private PulseAudio server: Zarvi's
+# window on a private X server (Xvfb), gst-play-1.0 and mpv (no video). The players take turns,
+# run by run. For each: user + sys seconds of the whole process
 # from its start, and its wake-ups per second once playing (voluntary context switches of its
 # threads after the first 3 s). Zarvi is also measured idle: the window without a file.
 # BEFORE=DIR adds the build in DIR (its zarvi), interleaved the same way.
 # Prints each run, then the medians (with the spread) and the ratios of Zarvi's median to each
 # player's.
-# Usage: [BEFORE=DIR] bench/playback/cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
+# The position slider's handle moves a pixel in about 1/240 of the song (8 times a second for
+# 30 s, once a second for 4 minutes), and the window draws it each time.
+# Usage: [BEFORE=DIR] [SONG=SECONDS] bench/playback/cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
@@ -21,7 +24,7 @@ trap 'kill $pulse $xserver 2>/dev/null || true; rm -rf "$work"' EXIT
 . "$(dirname "$0")/../pulse_server.sh"
 mkdir -p "$work/home/.config/Zarvi" "$work/song"
 printf '[Options]\nStartup=0\n' >"$work/home/.config/Zarvi/Zarvi.conf"
-"$build/bench/gapless/gapless_tool" waves "$work" 1 30000
+"$build/bench/gapless/gapless_tool" waves "$work" 1 "$((${SONG:-30} * 1000))"
 lame --quiet -b 192 "$work/tone00.wav" "$work/song/song.mp3"
 song=$work/song/song.mp3
 
