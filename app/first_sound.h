@@ -9,7 +9,7 @@ namespace zarvi {
 
 // Prepares the first file of `path` (the command line's path, made absolute). True when the
 // settings have the window play that file at once, so that its sound may start before the
-// window opens it (mci::playPreparedOpen, once this start is the running instance).
+// window opens it (mci::playPreparedOpen), once this start is the running instance.
 bool prepareFirstSound(const QString& path);
 
 } // namespace zarvi

@@ -108,8 +108,11 @@ int main(int argc, char** argv) {
     zarvi::startup::readFontConfigurationAhead();
     const zarvi::startup::SessionBusAhead sessionBus;
     const QString line = absolutePath(parsed.path);
-    // The sound of the path starts on its way while Qt and the window start.
-    const bool soundAtOnce = zarvi::prepareFirstSound(line);
+    // A running Zarvi takes the path over; this start then ends without a window. Once the
+    // answer is no, this start is the one that plays: the sound of the path starts on its way
+    // while Qt and the window start.
+    if (zarvi::instance::handOverToRunning(line)) return 0;
+    if (zarvi::prepareFirstSound(line)) zarvi::mci::playPreparedOpen();
 
     // Qt takes its own options from the arguments before "--" and leaves the rest alone.
     int qtArgc = parsed.qtArgumentCount;
@@ -120,11 +123,8 @@ int main(int argc, char** argv) {
     // The style asked for (-style, QT_STYLE_OVERRIDE) or the desktop's, with our own pictures.
     QApplication::setStyle(new zarvi::PictureStyle);
 
-    // A running Zarvi takes the path over; this start then ends without a window.
-    if (zarvi::instance::handOverToRunning(line)) return 0;
     zarvi::instance::InstanceServer server;
     server.listen();
-    if (soundAtOnce) zarvi::mci::playPreparedOpen();
 
     // From the window's first box on (a settings file set aside is reported while the window
     // is built), a signal ends through the shutdown, which writes the settings.

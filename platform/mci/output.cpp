@@ -15,19 +15,32 @@ QString pendingWarning;
 bool warned = false;
 std::atomic<bool> noOutput{false}; // probed once; later pipelines skip the probe
 
-// The factory of the sink autoaudiosink settled on, or "" when it found none.
-std::string chosenChild(GstElement* autoSink) {
-    std::string name;
-    GstIterator* it = gst_bin_iterate_elements(GST_BIN(autoSink));
-    GValue item = G_VALUE_INIT;
-    if (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-        auto* child = GST_ELEMENT(g_value_get_object(&item));
-        if (GstElementFactory* f = gst_element_get_factory(child))
-            name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f));
-        g_value_unset(&item);
+// The best sound output that opens, chosen as autoaudiosink chooses (audio sinks of raw sound
+// by rank), and left open for the pipeline. autoaudiosink opens its choice to test it, closes
+// it and opens it again: a second connection to the sound server for every file.
+GstElement* openBestAudioSink(std::string& name) {
+    GList* factories = gst_element_factory_list_get_elements(
+        GST_ELEMENT_FACTORY_TYPE_SINK | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_MARGINAL);
+    factories = g_list_sort(factories, gst_plugin_feature_rank_compare_func);
+    GstCaps* raw = gst_caps_new_empty_simple("audio/x-raw");
+    GstElement* chosen = nullptr;
+    for (GList* item = factories; item && !chosen; item = item->next) {
+        auto* factory = GST_ELEMENT_FACTORY(item->data);
+        if (!gst_element_factory_can_sink_any_caps(factory, raw)) continue;
+        GstElement* sink = gst_element_factory_create(factory, nullptr);
+        if (!sink) continue;
+        gst_object_ref_sink(sink);
+        if (gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
+            chosen = sink;
+            name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
+        } else {
+            gst_element_set_state(sink, GST_STATE_NULL);
+            gst_object_unref(sink);
+        }
     }
-    gst_iterator_free(it);
-    return name;
+    gst_caps_unref(raw);
+    gst_plugin_feature_list_free(factories);
+    return chosen;
 }
 
 } // namespace
@@ -53,19 +66,11 @@ Sink makeAudioSink() {
         return {configured->element, "fakesink (no sound output)"};
     }
     if (!noOutput) {
-        GstElement* autoSink = gst_element_factory_make("autoaudiosink", nullptr);
-        if (autoSink) {
-            gst_object_ref_sink(autoSink);
-            const bool ready =
-                gst_element_set_state(autoSink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
-            const std::string child = chosenChild(autoSink);
-            if (ready && !child.empty() && child.rfind("fake", 0) != 0) {
-                // Hand playbin a floating reference again, as a fresh element would be.
-                g_object_force_floating(G_OBJECT(autoSink));
-                return {autoSink, "autoaudiosink (" + child + ")"};
-            }
-            gst_element_set_state(autoSink, GST_STATE_NULL);
-            gst_object_unref(autoSink);
+        std::string name;
+        if (GstElement* sink = openBestAudioSink(name)) {
+            // Hand playbin a floating reference again, as a fresh element would be.
+            g_object_force_floating(G_OBJECT(sink));
+            return {sink, name};
         }
         noOutput = true;
         noteNoSoundOutput("No sound output is available: media plays silently.");
