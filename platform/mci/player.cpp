@@ -62,6 +62,15 @@ bool Player::setState(GstState state) {
     return false;
 }
 
+bool Player::headingForPlaying() const {
+    GstState current = GST_STATE_VOID_PENDING;
+    GstState pending = GST_STATE_VOID_PENDING;
+    // No wait: only the state the pipeline is in and the one it moves to.
+    gst_element_get_state(pipeline_.get(), &current, &pending, 0);
+    return pending == GST_STATE_PLAYING ||
+           (pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING);
+}
+
 void Player::wedge() {
     wedged_ = true;
     mode_ = Mode::Stopped;
@@ -422,7 +431,12 @@ void Player::handle(GstMessage* message) {
         if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
         prerolled_ = true;
         broken_ = false;
-        if (pendingSeekMs_ >= 0 || target_ == GST_STATE_PLAYING) applyPendingSeek();
+        // A pipeline already playing, or on its way there, is not told again. A MIDI file
+        // brings hundreds of ASYNC_DONE at its start; a bounded state change for each would
+        // hold the UI thread for seconds under load, and the bus behind it, with the
+        // follower's STREAM_START that the wait for the cue depends on.
+        if (pendingSeekMs_ >= 0 || (target_ == GST_STATE_PLAYING && !headingForPlaying()))
+            applyPendingSeek();
         break;
     case GST_MESSAGE_STREAM_START:
         // The first start after a load is the entry's own; a switch may be taken before it.

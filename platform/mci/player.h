@@ -115,7 +115,8 @@ private:
     int checkIntervalMs(std::int64_t position) const; // until the next checkStall
     void reclaim(); // back to this device's own file at rest, after a follower or an adoption
     void endWithFollower();
-    bool setState(GstState state); // bounded; a time-out wedges the player
+    bool setState(GstState state);  // bounded; a time-out wedges the player
+    bool headingForPlaying() const; // the pipeline plays, or moves there by itself
     void wedge();
 
     PlayerSetup setup_;
