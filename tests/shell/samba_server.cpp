@@ -100,6 +100,29 @@ int freeLoopbackPort() {
     return port;
 }
 
+namespace {
+
+bool nameHasOwnerWithin(GDBusConnection* connection, const char* name, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"),
+            G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+        gboolean owned = FALSE;
+        if (reply) {
+            g_variant_get(reply, "(b)", &owned);
+            g_variant_unref(reply);
+        }
+        if (owned) return true;
+        QThread::msleep(20);
+    } while (waited.elapsed() < ms);
+    return false;
+}
+
+} // namespace
+
 QString GvfsSession::missing() {
     return missingPrograms({"gvfsd", "gvfsd-fuse", "dbus-daemon", "/dev/fuse"});
 }
@@ -140,7 +163,11 @@ QString GvfsSession::start(const QString& root, const QString& path) {
     GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!connection) return QStringLiteral("GIO reaches no bus");
     g_dbus_connection_set_exit_on_close(connection, FALSE);
+    // GIO settles on its local file system for good when the daemon is not on the bus at its
+    // first use; on a busy machine gvfsd takes a while to get there.
+    const bool daemonUp = nameHasOwnerWithin(connection, "org.gtk.vfs.Daemon", 10000);
     g_object_unref(connection);
+    if (!daemonUp) return QStringLiteral("gvfsd did not come onto the bus");
     return {};
 }
 
