@@ -65,10 +65,11 @@ bool Player::setState(GstState state) {
 bool Player::headingForPlaying() const {
     GstState current = GST_STATE_VOID_PENDING;
     GstState pending = GST_STATE_VOID_PENDING;
-    // No wait: only the state the pipeline is in and the one it moves to.
+    // No wait: only the state the pipeline is in and the one it moves to. A change to playing
+    // that is still pending may be one the pipeline will not finish by itself (a play asked
+    // for during a preroll): that one is asked for again.
     gst_element_get_state(pipeline_.get(), &current, &pending, 0);
-    return pending == GST_STATE_PLAYING ||
-           (pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING);
+    return pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING;
 }
 
 void Player::wedge() {

@@ -116,7 +116,7 @@ private:
     void reclaim(); // back to this device's own file at rest, after a follower or an adoption
     void endWithFollower();
     bool setState(GstState state);  // bounded; a time-out wedges the player
-    bool headingForPlaying() const; // the pipeline plays, or moves there by itself
+    bool headingForPlaying() const; // the pipeline plays, no change pending
     void wedge();
 
     PlayerSetup setup_;
