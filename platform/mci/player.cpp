@@ -474,6 +474,17 @@ void Player::handle(GstMessage* message) {
             break;
         }
         const bool wasPlaying = mode_ == Mode::Playing;
+        // A parser may trip now and then over a file it played a moment ago (GStreamer's base
+        // parser does at a replay of MPEG video): like a stall, the play gets another go from
+        // the same place, and fails only when that fails too.
+        if (wasPlaying && restarts_ < kMaxRestarts) {
+            ++restarts_;
+            const std::int64_t position = positionMs();
+            const std::size_t entry = current_;
+            loadEntry(entry); // prerolls anew; ASYNC_DONE seeks back and plays on
+            pendingSeekMs_ = position - offsets_[entry];
+            break;
+        }
         mode_ = Mode::Stopped;
         target_ = GST_STATE_READY;
         setState(GST_STATE_READY);
