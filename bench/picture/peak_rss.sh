@@ -15,14 +15,8 @@ xvfb= wm=
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # A screen larger than the picture, so that neither program has a reason to shrink it.
-display=:$((90 + $$ % 100))
-Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-sleep 0.5
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+screen=2560x1600x24
+. "$(dirname "$0")/../x_server.sh"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/pictures" "$work/empty"

@@ -18,8 +18,8 @@ seconds=${3:-10}
 settle=3
 meter=$build/bench/playback/cpu-used
 work=$(mktemp -d)
-pulse= xserver=
-trap 'kill $pulse $xserver 2>/dev/null || true; rm -rf "$work"' EXIT
+pulse= xvfb=
+trap 'kill $pulse $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/../pulse_server.sh"
 mkdir -p "$work/home/.config/Zarvi" "$work/song"
@@ -28,12 +28,8 @@ printf '[Options]\nStartup=0\n' >"$work/home/.config/Zarvi/Zarvi.conf"
 lame --quiet -b 192 "$work/tone00.wav" "$work/song/song.mp3"
 song=$work/song/song.mp3
 
-display=$(($$ % 400 + 100))
-while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -nolisten tcp -screen 0 1280x800x24 >"$work/x.log" 2>&1 &
-xserver=$!
-sleep 1
-export DISPLAY=":$display"
+screen=1280x800x24 window_manager=
+. "$(dirname "$0")/../x_server.sh"
 unset QT_QPA_PLATFORM
 
 players="zarvi"

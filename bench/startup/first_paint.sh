@@ -13,19 +13,7 @@ work=$(mktemp -d)
 xvfb= wm=
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# Xvfb picks a display number nobody uses and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 50 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-[ -s "$work/display" ] || { echo "first_paint: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+. "$(dirname "$0")/../x_server.sh"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"

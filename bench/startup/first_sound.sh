@@ -17,14 +17,7 @@ pulse= xvfb= wm=
 trap 'kill $wm $xvfb $pulse 2>/dev/null || true; rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/../pulse_server.sh"
-display=:$((90 + $$ % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-sleep 0.5
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+. "$(dirname "$0")/../x_server.sh"
 mkdir -p "$work/one"
 # one wave of 2 s: a cosine, loud from its first sample
 "$build/bench/gapless/gapless_tool" waves "$work/one" 1 2000
