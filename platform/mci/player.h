@@ -145,8 +145,9 @@ private:
     std::int64_t stopMs_ = 0;         // in the whole stream
     std::int64_t positionMs_ = 0;     // when not playing, or before the first query answers
 
-    // A preroll or seek that never completes (seen now and then with GStreamer 1.22's
-    // parsers) is restarted from the same place; after kMaxRestarts the play fails. Tests
+    // A preroll or seek that never completes, or a streaming error while playing (both seen
+    // now and then with GStreamer 1.22's parsers), is restarted from the same place; after
+    // kMaxRestarts the play fails. Tests
     // shorten the bound with ZARVI_MCI_STALL_MS (a lower value only).
     static constexpr int kStallMs = 3000;
     const int stallMs_;
