@@ -2,7 +2,8 @@
 // the time label; the user drags SliderTime to seek and clicks lblPos to switch between
 // elapsed and remaining time. While the image viewer shows, the timer counts the image delay.
 // While a file plays the timer wakes when what it shows changes: the label's second or the
-// slider handle's pixel, not at a fixed pace.
+// slider handle's pixel, not at a fixed pace; between the label's seconds the handle follows
+// the clock from the last place the device told.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
 #include "playback/playback_text.h"
+#include "playback/position_estimate.h"
 #include "widgets/position_slider.h"
 
 namespace zarvi {
@@ -55,18 +57,33 @@ void Form1::Timer1_Timer() {
         if (playback::imageTickDue(ImageTicks, delay)) NextFile();
         return;
     }
-    const long long pos = playback::roundEven(askNumber(QStringLiteral("status dede position")));
+    // A tick given while the timer stands shows what the device says now.
+    if (!Timer1->isActive()) position_.forget();
+    const bool countingDown = remainingMode(lblPos);
+    auto shownTime = [&](long long pos) {
+        return countingDown ? position_.lengthMs() - pos : pos;
+    };
+    const auto now = playback::PositionEstimate::Clock::now();
+    std::optional<long long> estimate = position_.at(now);
+    // The label shows only seconds the play has reached: a new one is read, never guessed.
+    if (estimate && playback::positionText(double(shownTime(*estimate))) != lblPos->text())
+        estimate.reset();
+    if (!estimate) {
+        estimate = playback::roundEven(askNumber(QStringLiteral("status dede position")));
+        position_.read(*estimate,
+                       playback::roundEven(askNumber(QStringLiteral("status dede length"))), now);
+    }
+    const long long pos = *estimate;
     SliderTime->setValue(int(pos));
-    long long t = pos;
-    if (remainingMode(lblPos))
-        t = playback::roundEven(askNumber(QStringLiteral("status dede length")) - double(pos));
+    const long long t = shownTime(pos);
     const QString text = playback::positionText(double(t));
     if (lblPos->text() != text) lblPos->setText(text);
     // A tick given while the timer stands (paused, a held slider) starts nothing.
-    if (Timer1->isActive()) Timer1->setInterval(msUntilShownChange(pos, t, remainingMode(lblPos)));
+    if (Timer1->isActive()) Timer1->setInterval(msUntilShownChange(pos, t, countingDown));
 }
 
 void Form1::startTimer1() {
+    position_.forget();
     Timer1->start(kTickMs);
 }
 

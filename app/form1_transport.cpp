@@ -105,6 +105,7 @@ void Form1::MCIstop() {
 void Form1::EndOfStream() {
     if (isPressed(QStringLiteral("loop"))) {
         mci::send(QStringLiteral("play dede from 0 notify"), nullptr, 0, this);
+        position_.forget(); // the timer runs on into the play from the start
         return;
     }
     Timer1->stop();
