@@ -60,9 +60,7 @@ void Form1::Timer1_Timer() {
     // A tick given while the timer stands shows what the device says now.
     if (!Timer1->isActive()) position_.forget();
     const bool countingDown = remainingMode(lblPos);
-    auto shownTime = [&](long long pos) {
-        return countingDown ? position_.lengthMs() - pos : pos;
-    };
+    auto shownTime = [&](long long pos) { return countingDown ? position_.lengthMs() - pos : pos; };
     const auto now = playback::PositionEstimate::Clock::now();
     std::optional<long long> estimate = position_.at(now);
     // The label shows only seconds the play has reached: a new one is read, never guessed.

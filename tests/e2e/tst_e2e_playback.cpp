@@ -363,9 +363,8 @@ private Q_SLOTS:
         while (spent.elapsed() < 1600) {
             QTest::qWait(10);
             const int shown = named(*w).SliderTime->value();
-            QVERIFY2(shown <= stood + 1000 + 60, qPrintable(QStringLiteral("slider %1, play at %2")
-                                                                .arg(shown)
-                                                                .arg(stood)));
+            QVERIFY2(shown <= stood + 1000 + 60,
+                     qPrintable(QStringLiteral("slider %1, play at %2").arg(shown).arg(stood)));
             QVERIFY2(labelNotAhead(), qPrintable(named(*w).lblPos->text()));
         }
         // Read once, it is not guessed at any more.

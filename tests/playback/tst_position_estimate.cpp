@@ -37,15 +37,12 @@ private Q_SLOTS:
         QTest::newRow("not past the end")
             << std::vector<Step>{{0, 29800}, {200, guess, 30000}, {201, guess, ask}};
         QTest::newRow("paused or stalled unseen: read until it moves again")
-            << std::vector<Step>{{0, 5000},         {600, 5000},        {650, guess, ask},
-                                 {700, 5000},       {750, guess, ask},  {800, 5100},
-                                 {850, guess, 5150}};
-        QTest::newRow("jumped unseen")
-            << std::vector<Step>{{0, 5000}, {500, 9000}, {550, guess, ask}, {600, 9100},
-                                 {650, guess, 9150}};
-        QTest::newRow("a read a little off the guess agrees")
-            << std::vector<Step>{{0, 5000}, {1000, 5960}, {1100, guess, 6060}, {2000, 7010},
-                                 {2100, guess, 7110}};
+            << std::vector<Step>{{0, 5000},         {600, 5000}, {650, guess, ask}, {700, 5000},
+                                 {750, guess, ask}, {800, 5100}, {850, guess, 5150}};
+        QTest::newRow("jumped unseen") << std::vector<Step>{
+            {0, 5000}, {500, 9000}, {550, guess, ask}, {600, 9100}, {650, guess, 9150}};
+        QTest::newRow("a read a little off the guess agrees") << std::vector<Step>{
+            {0, 5000}, {1000, 5960}, {1100, guess, 6060}, {2000, 7010}, {2100, guess, 7110}};
         QTest::newRow("a read just beyond agreement does not")
             << std::vector<Step>{{0, 5000}, {1000, 5949}, {1100, guess, ask}};
     }
