@@ -60,24 +60,23 @@ void Form1::Timer1_Timer() {
     // A tick given while the timer stands shows what the device says now.
     if (!Timer1->isActive()) position_.forget();
     const bool countingDown = remainingMode(lblPos);
-    auto shownTime = [&](long long pos) { return countingDown ? position_.lengthMs() - pos : pos; };
     const auto now = playback::PositionEstimate::Clock::now();
-    std::optional<long long> estimate = position_.at(now);
-    // The label shows only seconds the play has reached: a new one is read, never guessed.
-    if (estimate && playback::positionText(double(shownTime(*estimate))) != lblPos->text())
-        estimate.reset();
-    if (!estimate) {
-        estimate = playback::roundEven(askNumber(QStringLiteral("status dede position")));
-        position_.read(*estimate,
-                       playback::roundEven(askNumber(QStringLiteral("status dede length"))), now);
+    std::optional<long long> pos = position_.at(now);
+    if (!pos) {
+        pos = playback::roundEven(askNumber(QStringLiteral("status dede position")));
+        const long long length =
+            playback::roundEven(askNumber(QStringLiteral("status dede length")));
+        const long long shown = countingDown ? length - *pos : *pos;
+        // The label shows only seconds the play has reached: until its next second the place
+        // may be guessed, and that second is read.
+        position_.read(*pos, length, now, playback::msUntilShownSecondChanges(shown, countingDown));
+        const QString text = playback::positionText(double(shown));
+        if (lblPos->text() != text) lblPos->setText(text);
     }
-    const long long pos = *estimate;
-    SliderTime->setValue(int(pos));
-    const long long t = shownTime(pos);
-    const QString text = playback::positionText(double(t));
-    if (lblPos->text() != text) lblPos->setText(text);
+    SliderTime->setValue(int(*pos));
+    const long long t = countingDown ? position_.lengthMs() - *pos : *pos;
     // A tick given while the timer stands (paused, a held slider) starts nothing.
-    if (Timer1->isActive()) Timer1->setInterval(msUntilShownChange(pos, t, countingDown));
+    if (Timer1->isActive()) Timer1->setInterval(msUntilShownChange(*pos, t, countingDown));
 }
 
 void Form1::startTimer1() {
@@ -189,6 +188,7 @@ void Form1::connectPosition() {
         lblPos->setProperty(kModeProperty, toRemaining ? QStringLiteral("r") : QString());
         lblPos->setToolTip(toRemaining ? QStringLiteral("Remaining Time")
                                        : QStringLiteral("Elapsed Time"));
+        position_.forget(); // the label's seconds change at other times now
         tickSoon();
         return true;
     });

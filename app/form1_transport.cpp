@@ -40,6 +40,7 @@ void Form1::MCIplay() {
         SliderTime->setEnabled(false);
         SliderTime->setValue(0);
         lblPos->setText(QString());
+        position_.forget(); // a running timer shows the device's place again at its next tick
         if (sound::playLoop(CurrentFile()))
             context_->setTransport(Transport::Playing);
         else

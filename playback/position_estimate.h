@@ -16,8 +16,11 @@ public:
     static constexpr std::chrono::milliseconds kTrusted{1000};
     static constexpr long long kAgreementMs = 50; // a read this close to the guess agrees
 
-    // The device answered `positionMs` at `at`; `lengthMs` (0: unknown) bounds what follows.
-    void read(long long positionMs, long long lengthMs, Clock::time_point at);
+    // The device answered `positionMs` at `at`; `lengthMs` (0: unknown) bounds what follows,
+    // and the guesses from it last `trustedMs` at most (a caller that shows a time reads again
+    // before that time shows another second).
+    void read(long long positionMs, long long lengthMs, Clock::time_point at,
+              long long trustedMs = kTrusted.count());
     // The play changed (started, stopped, sought): the next place is read.
     void forget() { readAt_.reset(); }
     // The place at `now`, or nullopt when the device must be asked: nothing read since the
@@ -30,6 +33,7 @@ private:
     std::optional<Clock::time_point> readAt_;
     long long positionMs_ = 0;
     long long lengthMs_ = 0;
+    long long trustedMs_ = 0;
     bool moving_ = false;
 };
 

@@ -10,12 +10,14 @@ using Clock = PositionEstimate::Clock;
 
 namespace {
 
-// One step of a play: the device read at `ms` on the clock (position >= 0), or a guess asked
-// for at `ms` (position < 0) that must give `expected` (-1: the device must be asked).
+// One step of a play: the device read at `ms` on the clock (position >= 0), trusted for
+// `trusted` ms, or a guess asked for at `ms` (position < 0) that must give `expected` (-1: the
+// device must be asked).
 struct Step {
     long long ms;
     long long position;
     long long expected = 0;
+    long long trusted = 1000;
 };
 
 } // namespace
@@ -32,6 +34,10 @@ private Q_SLOTS:
         QTest::newRow("moves on with the clock for a second")
             << std::vector<Step>{{0, 5000},          {0, guess, 5000},   {400, guess, 5400},
                                  {999, guess, 5999}, {1000, guess, ask}, {5000, guess, ask}};
+        QTest::newRow("until the caller's time (the label's next second)")
+            << std::vector<Step>{{0, 5000, 0, 300}, {299, guess, 5299}, {300, guess, ask}};
+        QTest::newRow("never more than a second")
+            << std::vector<Step>{{0, 5000, 0, 5000}, {999, guess, 5999}, {1000, guess, ask}};
         QTest::newRow("a clock gone back is not trusted")
             << std::vector<Step>{{1000, 5000}, {999, guess, ask}};
         QTest::newRow("not past the end")
@@ -53,7 +59,7 @@ private Q_SLOTS:
         for (const Step& s : steps) {
             const Clock::time_point at = start + std::chrono::milliseconds(s.ms);
             if (s.position >= 0) {
-                estimate.read(s.position, 30000, at);
+                estimate.read(s.position, 30000, at, s.trusted);
                 continue;
             }
             const std::optional<long long> got = estimate.at(at);
