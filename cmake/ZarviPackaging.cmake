@@ -9,8 +9,15 @@ set(ZARVI_MENU_ENTRY io.github.zarvi.Zarvi.desktop)
 include(${PROJECT_SOURCE_DIR}/cmake/ZarviData.cmake)
 
 install(TARGETS zarvi zarvi-mci RUNTIME DESTINATION bin COMPONENT runtime)
-# The modules the program loads on first use, in lib/zarvi beside bin (platform/modules).
-install(TARGETS zarvi-engine zarvi-tags LIBRARY DESTINATION lib/zarvi COMPONENT runtime)
+# The modules the program loads on first use, in Debian's library folder of the architecture
+# beside bin (platform/modules).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ZARVI_MODULE_FOLDER lib/${CMAKE_LIBRARY_ARCHITECTURE}/zarvi)
+else()
+  set(ZARVI_MODULE_FOLDER lib/zarvi)
+endif()
+install(TARGETS zarvi-engine zarvi-tags LIBRARY DESTINATION ${ZARVI_MODULE_FOLDER}
+        COMPONENT runtime)
 install(FILES ${ZARVI_DATA}/${ZARVI_MENU_ENTRY} DESTINATION share/applications COMPONENT runtime)
 install(FILES ${ZARVI_DATA}/zarvi.svg DESTINATION share/icons/hicolor/scalable/apps
         COMPONENT runtime)

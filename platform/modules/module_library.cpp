@@ -23,7 +23,12 @@ std::string runningExecutable() {
 
 std::vector<std::string> moduleFolders(const std::string& executable) {
     const std::string bin = folderOf(executable);
-    return {bin, folderOf(bin) + "/lib/zarvi"};
+    const std::string top = folderOf(bin);
+    std::vector<std::string> folders{bin};
+    if (*ZARVI_LIBRARY_ARCHITECTURE)
+        folders.push_back(top + "/lib/" ZARVI_LIBRARY_ARCHITECTURE "/zarvi");
+    folders.push_back(top + "/lib/zarvi");
+    return folders;
 }
 
 void* loadModuleEntry(const std::vector<std::string>& folders, const std::string& fileName,

@@ -2,8 +2,9 @@
 // The program's own modules: shared objects that it opens on their first use rather than at its
 // start, so that a start that needs none of them loads none of their libraries. A module lies
 // beside the executable (the build folder, the unpacked release folder) or in the installed
-// program's library folder, `lib/zarvi` beside its `bin` (/usr/lib/zarvi, ~/.local/lib/zarvi).
-// It stays loaded for the rest of the process.
+// program's library folder beside its `bin`: `lib/ARCH/zarvi` (the package's
+// /usr/lib/x86_64-linux-gnu/zarvi) or `lib/zarvi` (~/.local/lib/zarvi). It stays loaded for the
+// rest of the process.
 
 #include <string>
 #include <string_view>
