@@ -6,13 +6,13 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/shell/local_name.h"
 #include "platform/shell/xdg_dirs.h"
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <vector>
 
 namespace zarvi::tags {
 namespace {
@@ -75,8 +75,7 @@ void trimArtCache(const QString& dir, const QString& keep, int maxFiles, qint64 
         const QByteArray name(e->d_name);
         if (!isArtName(name)) continue;
         struct stat st {};
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode))
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
         entries.push_back({name, st.st_mtim, qint64(st.st_size)});
         total += st.st_size;

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
 #include "platform/tags/cover_art.h"
 #include "platform/tags/tag_file.h"
@@ -13,7 +14,6 @@
 #include "tests/support/tagged_media.h"
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <ctime>
 
 using namespace zarvi;
 using namespace zarvi::testing;
@@ -107,7 +107,8 @@ private Q_SLOTS:
             names << QFileInfo(file).fileName();
         }
         QCOMPARE(QDir(art).entryList(QDir::Files).size(), tags::kArtCacheMaxFiles);
-        for (int i = 0; i < 4; ++i) QVERIFY(!QFileInfo::exists(art + '/' + names[i]));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!QFileInfo::exists(art + '/' + names[i]));
         QFile stray(art + "/notes.txt");
         QVERIFY(stray.open(QIODevice::WriteOnly));
         stray.close();
