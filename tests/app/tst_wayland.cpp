@@ -4,11 +4,10 @@
 // Top is off, with a tool tip that says why, and leaves the window alone.
 #include <QApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QtTest>
-#include <cstdlib>
 
 #include "tests/app/apptesting.h"
+#include "tests/support/weston_server.h"
 
 using namespace zarvi;
 using namespace zarvi::testing;
@@ -102,42 +101,10 @@ void TestWayland::alwaysOnTopIsOff() {
 
 // The compositor, started before the application connects to it and ended after.
 int main(int argc, char** argv) {
-    QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/zarvi-wayland-XXXXXX";
-    if (!mkdtemp(runtime.data())) qFatal("no runtime folder");
-    const QString socket = QStringLiteral("zarvi-test");
-    QProcess weston;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", QString::fromLocal8Bit(runtime));
-    weston.setProcessEnvironment(env);
-    const QString log = QString::fromLocal8Bit(runtime) + "/weston.log";
-    weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.setStandardOutputFile(log);
-    weston.start("weston", {"--backend=headless-backend.so", "--socket=" + socket, "--width=1280",
-                            "--height=800", "--idle-time=0", "--no-config"});
-    if (!weston.waitForStarted(10000)) qFatal("weston does not start (is it installed?)");
-    QDeadlineTimer ready(15000);
-    while (!QFile::exists(QString::fromLocal8Bit(runtime) + '/' + socket) && !ready.hasExpired() &&
-           weston.state() == QProcess::Running)
-        QThread::msleep(50);
-    if (!QFile::exists(QString::fromLocal8Bit(runtime) + '/' + socket)) {
-        QFile f(log);
-        f.open(QIODevice::ReadOnly);
-        qFatal("weston does not listen:\n%s", f.readAll().constData());
-    }
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "wayland");
-    qunsetenv("DISPLAY");
-    int status;
-    {
-        QApplication app(argc, argv);
-        TestWayland test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    weston.terminate();
-    if (!weston.waitForFinished(5000)) weston.kill();
-    QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
-    return status;
+    WestonServer weston;
+    QApplication app(argc, argv);
+    TestWayland test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_wayland.moc"
