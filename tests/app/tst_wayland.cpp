@@ -19,6 +19,7 @@ private Q_SLOTS:
     void windowListsAndPlays();
     void boxesOpen();
     void alwaysOnTopIsOff();
+    void aPictureWhoseFileChangedIsNotShown();
 
 private:
     void start();
@@ -31,6 +32,7 @@ private:
 void TestWayland::init() {
     w_.reset();
     fresh_ = std::make_unique<FreshSettings>();
+    messages_.reset(); // the old recorder unhooks itself as it goes: before the new one hooks in
     messages_ = std::make_unique<Messages>();
     for (const char* name : {"a.wav", "b.wav"}) {
         QFile f(media_.filePath(name));
@@ -97,6 +99,35 @@ void TestWayland::alwaysOnTopIsOff() {
     QCOMPARE(w_->winId(), window); // never made anew
     w_->close();
     QCOMPARE(settings::read("Options", "AlwaysOnTop"), QString("1")); // kept for X11
+}
+
+// The viewer paints a picture from its file again when it is shown again; a file changed
+// since is not shown in its place: the viewer goes and the window says it cannot be loaded.
+void TestWayland::aPictureWhoseFileChangedIsNotShown() {
+    settings::write("Options", "Images", "1");
+    settings::write("Options", "Auto", "0");
+    const QString folder = media_.filePath("pictures");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/c.bmp";
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(path, "bmp"));
+    w_ = std::make_unique<Form1>(path);
+    w_->show();
+    w_->Inizializzazione();
+    FrmImage* viewer = named(*w_).frmImage;
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->isVisible(), 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer, 10000));
+    QTRY_VERIFY(!viewer->keepsDecodedPicture());
+    viewer->hide();
+    picture.fill(Qt::darkRed);
+    QVERIFY(picture.save(path + ".new", "bmp"));
+    QVERIFY(QFile::remove(path) && QFile::rename(path + ".new", path));
+    viewer->show();
+    QTRY_COMPARE_WITH_TIMEOUT(messages_->texts.size(), 1, 10000);
+    QVERIFY2(messages_->texts.at(0).startsWith("Unable to load " + path + "."),
+             qPrintable(messages_->texts.at(0)));
+    QVERIFY(!viewer->isVisible());
 }
 
 // The compositor, started before the application connects to it and ended after.
