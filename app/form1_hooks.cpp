@@ -87,10 +87,11 @@ void Form1::connectPlayback() {
         return false;
     });
     // A shown picture whose file changed before the viewer had to paint it again.
-    connect(frmImage, &FrmImage::pictureLost, this, [this](const QString& path, const QString& error) {
-        frmImage->hide();
-        unableToLoadPicture(path, error);
-    });
+    connect(frmImage, &FrmImage::pictureLost, this,
+            [this](const QString& path, const QString& error) {
+                frmImage->hide();
+                unableToLoadPicture(path, error);
+            });
     connectPosition();
 
     commands_->registerCommand(QStringLiteral("play"), [this] { mnuPlay_Click(); });

@@ -98,6 +98,7 @@ void FrmImage::paintFromFile(QPainter& painter, const QRect& area) {
     QString error;
     const std::optional<picture::Picture> pic = picture::reloadPicture(*source_, &error);
     bool painted = pic && pic->size() == pictureSize_;
+    if (pic && !painted) error = QStringLiteral("The picture has changed since it was shown.");
     if (painted && pic->bands) {
         const int width = pictureSize_.width();
         const int bandLines = picture::linesPerBand(width);

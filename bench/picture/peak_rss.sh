@@ -84,9 +84,10 @@ peak() {
     wait $pid 2>/dev/null || true
 }
 
-# on_wayland PROGRAM [ARG...]: PROGRAM as a client of the compositor, logging its paints.
+# on_wayland PROGRAM [ARG...]: PROGRAM as a client of the compositor, logging its paints
+# (in place of the shell that runs it, so that the peak read is the program's).
 on_wayland() {
-    env -u DISPLAY WAYLAND_DISPLAY=wayland-bench QT_QPA_PLATFORM=wayland \
+    exec env -u DISPLAY WAYLAND_DISPLAY=wayland-bench QT_QPA_PLATFORM=wayland \
         QT_LOGGING_RULES=qt.widgets.painting=true "$@"
 }
 

@@ -133,7 +133,8 @@ std::optional<Picture> load(const QString& path, QString* error, Delivery delive
         return failed(error, QString::fromLocal8Bit(std::strerror(err)));
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0) return failed(error, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fstat(fd, &opened) != 0)
+        return failed(error, QString::fromLocal8Bit(std::strerror(errno)));
     const FileIdentity identity = identityOf(opened);
     if (expected && identity != *expected)
         return failed(error, "The file has changed since the picture was shown.");

@@ -9,7 +9,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include "platform/picture/jpeg_bands.h"
-
 #include <xcb/xcb.h>
 
 namespace zarvi::picture {

@@ -174,27 +174,34 @@ private Q_SLOTS:
         QByteArray cursor = encoded(image, "ico");
         cursor[2] = 2; // an icon file whose type says cursor
         QTest::newRow("bmp") << "a.bmp" << bmp << int(PictureKind::Bitmap) << 0 << true;
-        QTest::newRow("dib with file header") << "a.DIB" << bmp << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("dib with file header")
+            << "a.DIB" << bmp << int(PictureKind::Bitmap) << 0 << true;
         QTest::newRow("dib without file header")
             << "b.dib" << bmp.mid(14) << int(PictureKind::Bitmap) << 0 << true;
         QTest::newRow("gif") << "a.gif" << gif(image) << int(PictureKind::Bitmap) << 0 << false;
-        QTest::newRow("jpg") << "a.jpg" << encoded(image, "jpeg") << int(PictureKind::Bitmap) << 60 << true;
-        QTest::newRow("ico") << "a.ico" << encoded(image, "ico") << int(PictureKind::Icon) << 0 << false;
+        QTest::newRow("jpg") << "a.jpg" << encoded(image, "jpeg") << int(PictureKind::Bitmap) << 60
+                             << true;
+        QTest::newRow("ico") << "a.ico" << encoded(image, "ico") << int(PictureKind::Icon) << 0
+                             << false;
         QTest::newRow("cur") << "a.cur" << cursor << int(PictureKind::Icon) << 0 << false;
-        QTest::newRow("png") << "a.png" << encoded(image, "png") << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("png") << "a.png" << encoded(image, "png") << int(PictureKind::Bitmap) << 0
+                             << true;
         QTest::newRow("webp") << "a.webp" << encoded(image, "webp") << int(PictureKind::Bitmap)
                               << 60 << false;
-        QTest::newRow("tif") << "a.tif" << encoded(image, "tiff") << int(PictureKind::Bitmap) << 0 << false;
-        QTest::newRow("tiff") << "a.TIFF" << encoded(image, "tiff") << int(PictureKind::Bitmap)
-                              << 0 << false;
+        QTest::newRow("tif") << "a.tif" << encoded(image, "tiff") << int(PictureKind::Bitmap) << 0
+                             << false;
+        QTest::newRow("tiff") << "a.TIFF" << encoded(image, "tiff") << int(PictureKind::Bitmap) << 0
+                              << false;
         QTest::newRow("tga") << "a.tga" << tga(image) << int(PictureKind::Bitmap) << 0 << true;
-        QTest::newRow("xpm") << "a.xpm" << encoded(image, "xpm") << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("xpm") << "a.xpm" << encoded(image, "xpm") << int(PictureKind::Bitmap) << 0
+                             << true;
         QTest::newRow("svg") << "a.svg" << kSvg << int(PictureKind::Other) << 0 << true;
         // The content decides, whatever the name says.
         QTest::newRow("png named bmp")
             << "d.bmp" << encoded(image, "png") << int(PictureKind::Bitmap) << 0 << true;
         QTest::newRow("bmp named jpg") << "c.jpg" << bmp << int(PictureKind::Bitmap) << 0 << true;
-        QTest::newRow("gif named ico") << "c.ico" << gif(image) << int(PictureKind::Bitmap) << 0 << false;
+        QTest::newRow("gif named ico")
+            << "c.ico" << gif(image) << int(PictureKind::Bitmap) << 0 << false;
     }
 
     void rasterEndings() {

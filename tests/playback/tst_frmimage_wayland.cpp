@@ -82,8 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("firstPaintDecodes"); // a JPEG is decoded as it is painted
-        QTest::newRow("JPEG, band by band")
-            << "photo.jpg" << jpeg(photo({700, 300}), 90) << 1;
+        QTest::newRow("JPEG, band by band") << "photo.jpg" << jpeg(photo({700, 300}), 90) << 1;
         QByteArray png;
         {
             QBuffer buffer(&png);
@@ -146,8 +145,7 @@ private Q_SLOTS:
     }
     void aChangedFileIsNotShownAsTheOldOne() {
         QFETCH(QString, change);
-        const QString path =
-            write(dir_.filePath(change + ".jpg"), jpeg(photo({320, 240}), 90));
+        const QString path = write(dir_.filePath(change + ".jpg"), jpeg(photo({320, 240}), 90));
         const QByteArray other = jpeg(photo({320, 240}).mirrored(true, true), 90);
         QWidget owner;
         FrmImage viewer(&owner);

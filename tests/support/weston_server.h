@@ -28,10 +28,10 @@ public:
         const QString log = runtime + "/weston.log";
         weston_.setProcessChannelMode(QProcess::MergedChannels);
         weston_.setStandardOutputFile(log);
-        weston_.start("weston", QStringList{"--backend=headless-backend.so", "--socket=" + socket,
-                                            "--width=1280", "--height=800", "--idle-time=0",
-                                            "--no-config"} +
-                                    extra);
+        weston_.start("weston",
+                      QStringList{"--backend=headless-backend.so", "--socket=" + socket,
+                                  "--width=1280", "--height=800", "--idle-time=0", "--no-config"} +
+                          extra);
         if (!weston_.waitForStarted(10000)) qFatal("weston does not start (is it installed?)");
         QDeadlineTimer ready(15000);
         while (!QFile::exists(runtime + '/' + socket) && !ready.hasExpired() &&
