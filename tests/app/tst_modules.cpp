@@ -1,6 +1,6 @@
 // The zarvi program loads its media engine and its tag reader as modules when first needed: a
 // start with nothing to play maps neither them nor their libraries, a wave brings both, and a
-// program whose engine module is missing or damaged says so and goes on.
+// program whose modules are missing or damaged says so and goes on.
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
@@ -57,8 +57,8 @@ class TestModules : public QObject {
 private Q_SLOTS:
     void nothingToPlayLoadsNoModule();
     void aWaveLoadsTheEngineAndTheTagReader();
-    void withoutItsEngineTheProgramSaysSoAndGoesOn_data();
-    void withoutItsEngineTheProgramSaysSoAndGoesOn();
+    void withoutItsModulesTheProgramSaysSoAndGoesOn_data();
+    void withoutItsModulesTheProgramSaysSoAndGoesOn();
 };
 
 void TestModules::nothingToPlayLoadsNoModule() {
@@ -86,15 +86,24 @@ void TestModules::aWaveLoadsTheEngineAndTheTagReader() {
     QCOMPARE(zarvi.process.state(), QProcess::Running);
 }
 
-void TestModules::withoutItsEngineTheProgramSaysSoAndGoesOn_data() {
+void TestModules::withoutItsModulesTheProgramSaysSoAndGoesOn_data() {
     QTest::addColumn<QByteArray>("module"); // what lies beside the program as its engine
     QTest::addColumn<QByteArray>("reason");
     QTest::newRow("missing") << QByteArray() << QByteArray("zarvi-engine.so is in none of");
     QTest::newRow("not a shared object")
         << QByteArray(1024, '#') << QByteArray("zarvi-engine.so: invalid ELF header");
+    const QString build = qEnvironmentVariable("ZARVI_BUILD_DIR");
+    QFile tagReader(build + "/zarvi-tags.so"), older(build + "/tests/older_engine.so");
+    QVERIFY(tagReader.open(QIODevice::ReadOnly));
+    QVERIFY(older.open(QIODevice::ReadOnly));
+    QTest::newRow("another module")
+        << tagReader.readAll() << QByteArray("zarvi-engine.so has no zarvi_engine_entry_points");
+    QTest::newRow("of another release")
+        << older.readAll()
+        << QByteArray("zarvi-engine.so is of Zarvi 0.0.1, not of " ZARVI_VERSION);
 }
 
-void TestModules::withoutItsEngineTheProgramSaysSoAndGoesOn() {
+void TestModules::withoutItsModulesTheProgramSaysSoAndGoesOn() {
     QFETCH(QByteArray, module);
     QFETCH(QByteArray, reason);
     QTemporaryDir bin, folder;
@@ -114,12 +123,16 @@ void TestModules::withoutItsEngineTheProgramSaysSoAndGoesOn() {
     QVERIFY(zarvi.printed("first-paint"));
     QByteArray errors;
     QDeadlineTimer deadline(20000);
-    while (!errors.contains("no media engine") && !deadline.hasExpired()) {
+    // The tag reader lies beside the program no more than the engine does.
+    while (!(errors.contains("no media engine") && errors.contains("no tag reader")) &&
+           !deadline.hasExpired()) {
         zarvi.process.waitForReadyRead(200);
         errors += zarvi.process.readAllStandardError();
     }
     QVERIFY2(errors.contains("zarvi: no media engine: "), errors.constData());
     QVERIFY2(errors.contains(reason), errors.constData());
+    QVERIFY2(errors.contains("zarvi: no tag reader: zarvi-tags.so is in none of"),
+             errors.constData());
     // The window tells of the failed open in a box and stays; the end is the usual one.
     QTest::qWait(700);
     QCOMPARE(zarvi.process.state(), QProcess::Running);

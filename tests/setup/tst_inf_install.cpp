@@ -322,7 +322,8 @@ void TstInfInstall::linksAtInstallFoldersAreRefused() {
                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                 ::mount("tmpfs", "/usr/local", "tmpfs", 0, "size=4m,mode=0755") == 0)
                 answer = install().toUtf8();
-            (void)::write(result[1], answer.constData(), size_t(answer.size()));
+            [[maybe_unused]] const ssize_t sent =
+                ::write(result[1], answer.constData(), size_t(answer.size()));
             ::_exit(0);
         }
         ::close(result[1]);
