@@ -66,8 +66,7 @@ bool Player::headingForPlaying() const {
     GstState current = GST_STATE_VOID_PENDING;
     GstState pending = GST_STATE_VOID_PENDING;
     // No wait: only the state the pipeline is in and the one it moves to. A change to playing
-    // that is still pending may be one the pipeline will not finish by itself (a play asked
-    // for during a preroll): that one is asked for again.
+    // that is still pending is asked for again.
     gst_element_get_state(pipeline_.get(), &current, &pending, 0);
     return pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING;
 }
@@ -350,7 +349,10 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
     restarts_ = 0;
     stallTimer_.start(checkIntervalMs(positionMs_));
     if (window_ && !window_->isVisible()) window_->show();
-    if (pendingSeekMs_ < 0 || prerolled_)
+    // Until its first preroll is done the pipeline is asked for nothing but paused: a bin
+    // that has just committed its preroll and not yet moved on to playing takes a pause and
+    // a play in that moment as changes already under way, and stays paused for good.
+    if (prerolled_)
         applyPendingSeek();
     else
         setState(GST_STATE_PAUSED); // ASYNC_DONE seeks and plays
@@ -374,7 +376,7 @@ void Player::resume() {
     mode_ = Mode::Playing;
     progressPosition_ = -1;
     stallTimer_.start(checkIntervalMs(positionMs_));
-    setState(GST_STATE_PLAYING);
+    if (prerolled_) setState(GST_STATE_PLAYING); // else ASYNC_DONE plays, as after play
 }
 
 void Player::stop() {

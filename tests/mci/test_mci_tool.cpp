@@ -13,6 +13,7 @@ private Q_SLOTS:
     void initTestCase();
     void argumentsInTurn();
     void linesOfStandardInput();
+    void playsWhileTheNextLineIsAwaited();
     void waitsForPendingNotify();
     void nameWithQuotes();
     void help();
@@ -67,6 +68,22 @@ void ToolTest::linesOfStandardInput() {
     const QStringList lines = runTool({}, input, &exit);
     QCOMPARE(exit, 0);
     QCOMPARE(lines, (QStringList{"0\t", "0\t50", "261\tThe command verb is not known."}));
+}
+
+// A play typed on standard input sounds before the next line comes.
+void ToolTest::playsWhileTheNextLineIsAwaited() {
+    QProcess p;
+    p.start(tool(), {});
+    QVERIFY(p.waitForStarted());
+    p.write("open \"" + dir_.filePath("tone.wav").toUtf8() + "\" alias dede\nplay dede\n");
+    QTest::qWait(600);
+    p.write("status dede position\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList lines =
+        QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[2].startsWith("0\t") && lines[2].mid(2).toInt() > 0, qPrintable(lines[2]));
 }
 
 void ToolTest::waitsForPendingNotify() {
