@@ -65,10 +65,12 @@ bool Player::setState(GstState state) {
 bool Player::headingForPlaying() const {
     GstState current = GST_STATE_VOID_PENDING;
     GstState pending = GST_STATE_VOID_PENDING;
-    // No wait: only the state the pipeline is in and the one it moves to. A change to playing
-    // that is still pending is asked for again.
+    // No wait: only the state the pipeline is in and the one it moves to. While the file that
+    // follows prerolls, a change to playing is restarted by the pipeline itself until it
+    // completes, with an ASYNC_DONE each time: asking again would only add to them.
     gst_element_get_state(pipeline_.get(), &current, &pending, 0);
-    return pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING;
+    return pending == GST_STATE_PLAYING ||
+           (pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING);
 }
 
 void Player::wedge() {
@@ -428,18 +430,26 @@ void Player::endOfEntry() {
     Q_EMIT finished();
 }
 
+void Player::onPrerolled() {
+    GstState current = GST_STATE_VOID_PENDING;
+    gst_element_get_state(pipeline_.get(), &current, nullptr, 0);
+    // One left on the bus from before a load: the new preroll has not committed yet.
+    if (current < GST_STATE_PAUSED) return;
+    prerolled_ = true;
+    broken_ = false;
+    // A pipeline already playing, or on its way there, is not told again. While a file that
+    // follows prerolls (a synthesizer loading its soundfont), the pipeline restarts its own
+    // change to playing until that is done, with an ASYNC_DONE each time: hundreds of them. A
+    // bounded state change for each would hold the UI thread for seconds under load, and the
+    // bus behind it, with the follower's STREAM_START that the wait for the cue depends on.
+    if (pendingSeekMs_ >= 0 || (target_ == GST_STATE_PLAYING && !headingForPlaying()))
+        applyPendingSeek();
+}
+
 void Player::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ASYNC_DONE:
-        if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
-        prerolled_ = true;
-        broken_ = false;
-        // A pipeline already playing, or on its way there, is not told again. A MIDI file
-        // brings hundreds of ASYNC_DONE at its start; a bounded state change for each would
-        // hold the UI thread for seconds under load, and the bus behind it, with the
-        // follower's STREAM_START that the wait for the cue depends on.
-        if (pendingSeekMs_ >= 0 || (target_ == GST_STATE_PLAYING && !headingForPlaying()))
-            applyPendingSeek();
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline_.get())) onPrerolled();
         break;
     case GST_MESSAGE_STREAM_START:
         // The first start after a load is the entry's own; a switch may be taken before it.

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "async_done_gate.h"
 #include "blocking_element.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void stuckPipelineLeavesTheCallerFree();
     void commandsWhilePrerollingStillPlay_data();
     void commandsWhilePrerollingStillPlay();
+    void playIntoTheNextEntryRightAfterOpen();
     void midiPlayEndsAtItsToPoint();
     void variableRateMp3HasItsAverageRate();
 
@@ -276,6 +278,24 @@ void HardeningTest::commandsWhilePrerollingStillPlay() {
     asyncgate::release();
     QTRY_VERIFY_WITH_TIMEOUT(ask("status dede position").toInt() > 0, 2000);
     QTRY_COMPARE_WITH_TIMEOUT(receiver.codes, QList<int>{kNotifySuccessful}, 4000);
+}
+
+// A play into a list's second entry right after the open, while the first entry's
+// ASYNC_DONE still waits on the bus: that message is not taken for the second entry's
+// preroll, so the play starts where it was asked to.
+void HardeningTest::playIntoTheNextEntryRightAfterOpen() {
+    blocking::registerAndArm();
+    blocking::release(); // everything passes for now
+    qputenv("ZARVI_AUDIO_SINK", "zarviblock ! fakesink sync=true");
+    QCOMPARE(cmd(openCommand(file("list.m3u"))), 0); // a 1000 ms wave, then an MP3
+    QThread::msleep(500);                            // no event loop: the message waits
+    blocking::registerAndArm();                      // the second entry's preroll waits
+    QCOMPARE(cmd("play dede from 1300"), 0);
+    QTest::qWait(300);
+    blocking::release();
+    QTRY_VERIFY(ask("status dede position") != "1300");
+    const int position = ask("status dede position").toInt();
+    QVERIFY2(position > 1300, qPrintable(QString::number(position)));
 }
 
 // midiparse sends no EOS at a seek's stop; the play still ends there, successfully.
