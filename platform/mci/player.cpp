@@ -7,6 +7,7 @@
 #include "platform/mci/errors.h"
 #include "platform/mci/output.h"
 #include "platform/mci/pipeline_bound.h"
+#include "platform/mci/soundfont.h"
 #include "platform/mci/video_window.h"
 
 namespace zarvi::mci {
@@ -163,6 +164,8 @@ void Player::onElementSetup(GstElement*, GstElement* element, gpointer self) {
         soundfont = player->soundfont_;
     }
     if (!soundfont.empty()) g_object_set(element, "soundfont", soundfont.c_str(), nullptr);
+    // Called on the thread that goes on to start the synthesizer.
+    loadSoundfontsOnThisThread();
 }
 
 std::size_t Player::entryAt(std::int64_t ms) const {
