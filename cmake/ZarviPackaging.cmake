@@ -9,6 +9,15 @@ set(ZARVI_MENU_ENTRY io.github.zarvi.Zarvi.desktop)
 include(${PROJECT_SOURCE_DIR}/cmake/ZarviData.cmake)
 
 install(TARGETS zarvi zarvi-mci RUNTIME DESTINATION bin COMPONENT runtime)
+# The modules the program loads on first use, in Debian's library folder of the architecture
+# beside bin (platform/modules).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ZARVI_MODULE_FOLDER lib/${CMAKE_LIBRARY_ARCHITECTURE}/zarvi)
+else()
+  set(ZARVI_MODULE_FOLDER lib/zarvi)
+endif()
+install(TARGETS zarvi-engine zarvi-tags LIBRARY DESTINATION ${ZARVI_MODULE_FOLDER}
+        COMPONENT runtime)
 install(FILES ${ZARVI_DATA}/${ZARVI_MENU_ENTRY} DESTINATION share/applications COMPONENT runtime)
 install(FILES ${ZARVI_DATA}/zarvi.svg DESTINATION share/icons/hicolor/scalable/apps
         COMPONENT runtime)
@@ -26,6 +35,7 @@ install(FILES ${ZARVI_DATA}/copyright ${ZARVI_MADE}/changelog.gz DESTINATION sha
 
 install(TARGETS zarvi zarvi-mci zarvi-setup zarvi-inf RUNTIME DESTINATION .
         COMPONENT release EXCLUDE_FROM_ALL)
+install(TARGETS zarvi-engine zarvi-tags LIBRARY DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/setup/setup.inf ${ZARVI_DATA}/${ZARVI_MENU_ENTRY}
               ${ZARVI_DATA}/zarvi.svg ${ZARVI_DATA}/${ZARVI_METAINFO} ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/LICENSE

@@ -63,6 +63,9 @@ QString errorString(int code) {
         return QStringLiteral("The file is empty, damaged, or of a kind that cannot be played.");
     case err::kFilenameRequired:
         return QStringLiteral("The open command names no file.");
+    case err::kDeviceNotInstalled:
+        return QStringLiteral("Zarvi's media engine (zarvi-engine.so) is missing or cannot be "
+                              "loaded; installing Zarvi again brings it back.");
     case err::kWaveOutputsInUse:
         return QStringLiteral("Every sound output is in use.");
     case err::kCreateWindow:

@@ -25,6 +25,7 @@ inline constexpr int kNoClosingQuote = 294;
 inline constexpr int kDuplicateFlags = 295;
 inline constexpr int kInvalidFile = 296;
 inline constexpr int kFilenameRequired = 304;
+inline constexpr int kDeviceNotInstalled = 306;
 inline constexpr int kWaveOutputsInUse = 320;
 inline constexpr int kCreateWindow = 347;
 inline constexpr int kFileRead = 348;

@@ -367,16 +367,6 @@ int sendString(std::string_view command, std::string* reply, std::size_t capacit
     return rc;
 }
 
-int send(const QString& command, QString* reply, int capacity, QObject* notifyWindow) {
-    std::string text;
-    // Paths in the command keep the bytes of their names (see local_name.h).
-    const int rc =
-        sendString(shell::encodeLocalName(command).toStdString(), reply ? &text : nullptr,
-                   capacity > 0 ? std::size_t(capacity) : 0, notifyWindow);
-    if (reply) *reply = shell::decodeLocalName(text);
-    return rc;
-}
-
 void closeAll() {
     Engine::instance().closeAll();
 }

@@ -6,10 +6,12 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/shell/local_name.h"
 #include "platform/shell/xdg_dirs.h"
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace zarvi::tags {
@@ -40,7 +42,59 @@ int coverRank(const QByteArray& name) {
            int(e - kCoverEndings.begin());
 }
 
+// A name this cache gives: 64 lower-case hex digits, a dot and one of the endings it writes.
+bool isArtName(const QByteArray& name) {
+    if (name.size() < 66 || name[64] != '.') return false;
+    for (int i = 0; i < 64; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
+            return false;
+    const QByteArray ending = name.mid(65);
+    return ending == "jpg" || ending == "png" || ending == "gif" || ending == "bmp" ||
+           ending == "webp";
+}
+
+void markUsed(const QString& path) {
+    ::utimensat(AT_FDCWD, shell::encodeLocalName(path).constData(), nullptr, 0);
+}
+
 } // namespace
+
+void trimArtCache(const QString& dir, const QString& keep, int maxFiles, qint64 maxBytes) {
+    const QByteArray where = shell::encodeLocalName(dir);
+    DIR* d = ::opendir(where.constData());
+    if (!d) return;
+    struct Entry {
+        QByteArray name;
+        timespec used;
+        qint64 bytes;
+    };
+    std::vector<Entry> entries;
+    qint64 total = 0;
+    const QByteArray kept = shell::encodeLocalName(keep);
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (!isArtName(name)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        entries.push_back({name, st.st_mtim, qint64(st.st_size)});
+        total += st.st_size;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.used.tv_sec != b.used.tv_sec ? a.used.tv_sec < b.used.tv_sec
+                                              : a.used.tv_nsec < b.used.tv_nsec;
+    });
+    auto count = qint64(entries.size());
+    for (const Entry& e : entries) {
+        if (count <= maxFiles && total <= maxBytes) break;
+        if (e.name == kept) continue;
+        if (::unlinkat(::dirfd(d), e.name.constData(), 0) == 0) {
+            --count;
+            total -= e.bytes;
+        }
+    }
+    ::closedir(d);
+}
 
 QString artCacheDir() {
     return shell::xdgUserDir("XDG_CACHE_HOME", ".cache") + QStringLiteral("/zarvi/art");
@@ -54,7 +108,10 @@ QString storeEmbeddedArt(const QByteArray& bytes, const QString& mime, const QSt
         u'.' + endingFor(mime);
     const QString path = dir + u'/' + name;
     // The name stands for the bytes: a file of that name and size is this picture already.
-    if (QFileInfo(path).size() == bytes.size()) return path;
+    if (QFileInfo(path).size() == bytes.size()) {
+        markUsed(path);
+        return path;
+    }
     if (!QDir().mkpath(dir)) {
         if (error) *error = QStringLiteral("cannot make ") + dir;
         return QString();
@@ -64,6 +121,7 @@ QString storeEmbeddedArt(const QByteArray& bytes, const QString& mime, const QSt
         if (error) *error = file.errorString();
         return QString();
     }
+    trimArtCache(dir, name);
     return path;
 }
 

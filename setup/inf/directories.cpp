@@ -65,13 +65,15 @@ std::optional<DirectoryTable> directoryTable(Scope scope, const Environment& env
 
     DirectoryTable table;
     table.sourceFolder = sourceFolder;
-    std::string bin, share, binBase, shareBase;
+    std::string bin, lib, share, binBase, shareBase;
     if (scope == Scope::System) {
         bin = "/usr/local/bin";
+        lib = "/usr/local/lib";
         share = "/usr/local/share";
         binBase = shareBase = "/usr/local";
     } else {
         bin = home + "/.local/bin";
+        lib = home + "/.local/lib";
         binBase = home;
         share = xdg(environment.dataHome, "/.local/share");
         shareBase = xdgBase(environment.dataHome);
@@ -83,6 +85,7 @@ std::optional<DirectoryTable> directoryTable(Scope scope, const Environment& env
         {kOwnFolder, share + "/Zarvi", true, shareBase},
         {kMetainfo, share + "/metainfo", false, shareBase},
         {kDataFolder, share, false, shareBase},
+        {kModules, lib + "/zarvi", true, binBase},
     };
     // The settings folder needs a home or an absolute XDG_CONFIG_HOME; a system install
     // without either simply has no such id.

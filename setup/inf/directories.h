@@ -18,6 +18,7 @@ enum DirectoryId : long {
     kMetainfo = 32772,       // ~/.local/share/metainfo
     kSettings = 32773,       // ~/.config/Zarvi (the installing user's settings, in both scopes)
     kDataFolder = 32774,     // ~/.local/share (icons, manual pages and completions below it)
+    kModules = 32775,        // ~/.local/lib/zarvi         /usr/local/lib/zarvi (modules)
 };
 
 enum class Scope { User, System };

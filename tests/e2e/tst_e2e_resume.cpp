@@ -113,24 +113,36 @@ private Q_SLOTS:
         QVERIFY(writeTone(dir_.filePath("music/a.wav"), 2500, 3000));
         file_ = dir_.filePath("music/steps.wav");
         QVERIFY(writeSteps(file_));
+        // The same steps as an MP3, which resumes through a seek of the MPEG audio parser.
+        QCOMPARE(QProcess::execute("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", file_,
+                                              "-c:a", "libmp3lame", "-b:a", "128k",
+                                              dir_.filePath("music/steps.mp3")}),
+                 0);
     }
 
+    void quitAtThreeSecondsResumesThere_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("wave") << "steps.wav";
+        QTest::newRow("MP3") << "steps.mp3";
+    }
     void quitAtThreeSecondsResumesThere() {
+        QFETCH(QString, name);
+        const QString file = dir_.filePath("music/" + name);
         writeSettings();
         int heardAtQuit = 0;
         {
-            Capture capture(dir_.filePath("first.raw"));
-            QProcess* z = zarvi({file_}, capture);
+            Capture capture(dir_.filePath(name + ".first.raw"));
+            QProcess* z = zarvi({file}, capture);
             QTRY_VERIFY_WITH_TIMEOUT(capture.heardMs() >= 3000, 20000);
             heardAtQuit = capture.heardMs();
             end(z, SIGTERM);
         }
-        QCOMPARE(stored("LastFile"), file_);
+        QCOMPARE(stored("LastFile"), file);
         const int storedMs = stored("LastPosition").toInt();
         qInfo("heard %d ms before the quit, stored %d ms", heardAtQuit, storedMs);
         QVERIFY2(std::abs(storedMs - 3000) <= 500, qPrintable(stored("LastPosition")));
 
-        const int resumed = resumeHeard("second.raw");
+        const int resumed = resumeHeard(name + ".second.raw");
         QVERIFY2(std::abs(resumed - 3000) <= 500, qPrintable(QString::number(resumed)));
     }
 

@@ -302,7 +302,7 @@ void TstInstance::otherUserIsTurnedAway() {
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, path.constData(), size_t(path.size()) + 1);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(2);
-        (void)::write(fd, "wake\n", 5);
+        [[maybe_unused]] const ssize_t woke = ::write(fd, "wake\n", 5);
         char answer[8];
         ::_exit(::read(fd, answer, sizeof answer) <= 0 ? 0 : 1);
     }
@@ -361,9 +361,9 @@ void TstInstance::anotherUsersSocketIsPassedBy() {
             ::chown(usual.constData(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
             ::setuid(65534) != 0 || ::listen(fd, 64) != 0)
             ::_exit(2);
-        (void)::write(ready[1], "r", 1);
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
         char c;
-        (void)::read(hold[0], &c, 1); // until the test ends
+        [[maybe_unused]] const ssize_t held = ::read(hold[0], &c, 1); // until the test ends
         ::_exit(0);
     }
     ::close(ready[1]);

@@ -82,6 +82,8 @@ int runInf(const QString& program, const QString& parameters, const QString& hom
 const QStringList kInstalled = {
     ".local/bin/zarvi",
     ".local/bin/zarvi-mci",
+    ".local/lib/zarvi/zarvi-engine.so",
+    ".local/lib/zarvi/zarvi-tags.so",
     ".local/share/Zarvi/setup.inf",
     ".local/share/Zarvi/zarvi-inf",
     ".local/share/applications/io.github.zarvi.Zarvi.desktop",
@@ -258,12 +260,15 @@ void TstInfInstall::linksAtInstallFoldersAreRefused_data() {
         {"user", kMetainfo, ".local/share/metainfo"},
         {"user", kSettings, ".config/Zarvi"},
         {"user", kSettings, ".config"},
+        {"user", kModules, ".local/lib/zarvi"},
+        {"user", kModules, ".local/lib"},
         {"system", kPrograms, "bin"},
         {"system", kDesktopEntries, "share/applications"},
         {"system", kAppIcons, "share/icons/hicolor/scalable/apps"},
         {"system", kOwnFolder, "share/Zarvi"},
         {"system", kOwnFolder, "share"},
         {"system", kMetainfo, "share/metainfo"},
+        {"system", kModules, "lib"},
         {"system", kSettings, "home:.config/Zarvi"},
         {"system", kSettings, "home:.config"},
     };
@@ -317,7 +322,8 @@ void TstInfInstall::linksAtInstallFoldersAreRefused() {
                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                 ::mount("tmpfs", "/usr/local", "tmpfs", 0, "size=4m,mode=0755") == 0)
                 answer = install().toUtf8();
-            (void)::write(result[1], answer.constData(), size_t(answer.size()));
+            [[maybe_unused]] const ssize_t sent =
+                ::write(result[1], answer.constData(), size_t(answer.size()));
             ::_exit(0);
         }
         ::close(result[1]);
@@ -389,6 +395,8 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
     const QMap<QString, QString> sources = {
         {".local/bin/zarvi", "zarvi"},
         {".local/bin/zarvi-mci", "zarvi-mci"},
+        {".local/lib/zarvi/zarvi-engine.so", "zarvi-engine.so"},
+        {".local/lib/zarvi/zarvi-tags.so", "zarvi-tags.so"},
         {".local/share/Zarvi/setup.inf", "setup.inf"},
         {".local/share/Zarvi/zarvi-inf", "zarvi-inf"},
         {".local/share/icons/hicolor/scalable/apps/zarvi.svg", "zarvi.svg"},
@@ -421,7 +429,7 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
     auto log = zarvi::testing::readBoxLog(boxes);
     QCOMPARE(log.size(), 1);
     QCOMPARE(log[0].text,
-             QString("Setup is done: 20 files copied, 1 file removed, 1 INI entry written."));
+             QString("Setup is done: 22 files copied, 1 file removed, 1 INI entry written."));
 
     // Installing again over the installed files replaces them.
     QCOMPARE(runInf(release + "/zarvi-inf", install, home, boxes), 0);
@@ -437,7 +445,7 @@ void TstInfInstall::shippedScriptInstallsAndUninstalls() {
     QCOMPARE(filesIn(home), (QStringList{".local/share/Zarvi/sendto/Editor.desktop",
                                          ".local/share/applications/mimeinfo.cache"}));
     log = zarvi::testing::readBoxLog(boxes);
-    QCOMPARE(log.last().text, QString("Setup is done: 20 files removed."));
+    QCOMPARE(log.last().text, QString("Setup is done: 22 files removed."));
     // The desktop's type cache no longer offers the removed entry.
     QVERIFY(QFile::exists(cache));
     QVERIFY(!readFile(cache).contains("zarvi"));
@@ -474,7 +482,7 @@ void TstInfInstall::releaseFolderInstallsThroughTheLauncher() {
                                       60000));
     const auto log = zarvi::testing::readBoxLog(boxes);
     QCOMPARE(log[0].caption, QString("Setup"));
-    QCOMPARE(log[1].text, QString("Setup is done: 20 files copied, 1 INI entry written."));
+    QCOMPARE(log[1].text, QString("Setup is done: 22 files copied, 1 INI entry written."));
     // Without update-desktop-database on PATH there is no type cache to refresh.
     QStringList installed = kInstalled;
     installed.removeOne(".local/share/applications/mimeinfo.cache");

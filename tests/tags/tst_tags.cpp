@@ -6,11 +6,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 
 #include "platform/tags/cover_art.h"
 #include "platform/tags/tag_file.h"
 #include "platform/tags/tag_worker.h"
 #include "tests/support/tagged_media.h"
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace zarvi;
@@ -84,6 +86,50 @@ private Q_SLOTS:
             tags::readTrackTags(path("media/a.mp3"), path("pic.png/art"));
         QCOMPARE(unwritable.title, Tagging{}.title);
         QVERIFY(!unwritable.artEmbedded);
+    }
+
+    // The cache keeps the pictures used last within its bounds; a picture found again counts
+    // as used; files of other names are left alone.
+    void theArtCacheKeepsWhatWasUsedLast() {
+        const QString art = path("art-trim");
+        const auto picture = [](int i) { return "picture " + QByteArray::number(i); };
+        const auto age = [&](const QString& file, int secondsAgo) {
+            const timespec t{::time(nullptr) - secondsAgo, 0};
+            const timespec times[2] = {t, t};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+        };
+        const int old = tags::kArtCacheMaxFiles + 4;
+        QStringList names; // names[i] holds picture(i); picture 0 was used longest ago
+        for (int i = 0; i < old; ++i) {
+            const QString file = tags::storeEmbeddedArt(picture(i), "image/jpeg", art);
+            QVERIFY(!file.isEmpty());
+            age(file, 10000 - i);
+            names << QFileInfo(file).fileName();
+        }
+        QCOMPARE(QDir(art).entryList(QDir::Files).size(), tags::kArtCacheMaxFiles);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!QFileInfo::exists(art + '/' + names[i]));
+        QFile stray(art + "/notes.txt");
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.close();
+        age(art + "/notes.txt", 20000);
+
+        // Picture 4 is used again: it is no longer among the oldest.
+        QCOMPARE(tags::storeEmbeddedArt(picture(4), "image/jpeg", art), art + '/' + names[4]);
+        const QString stored = tags::storeEmbeddedArt(png_, "image/png", art);
+        QCOMPARE(contents(stored), png_);
+        QStringList left = QDir(art).entryList(QDir::Files);
+        QCOMPARE(left.size(), tags::kArtCacheMaxFiles + 1); // the stray file stays beside them
+        QVERIFY(left.contains("notes.txt"));
+        QVERIFY(left.contains(QFileInfo(stored).fileName()));
+        QVERIFY(left.contains(names[4]));
+        QVERIFY(!left.contains(names[5]));
+        QVERIFY(left.contains(names[6]));
+
+        // The bytes bound: the picture just stored stays even when it alone is over it.
+        tags::trimArtCache(art, QFileInfo(stored).fileName(), tags::kArtCacheMaxFiles, 1);
+        left = QDir(art).entryList(QDir::Files);
+        QCOMPARE(left, QStringList({QFileInfo(stored).fileName(), "notes.txt"}));
     }
 
     void aFolderCoverStandsInWhenNothingIsEmbedded() {
