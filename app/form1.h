@@ -206,6 +206,7 @@ private:
     void EndOfStream();
     void ShowImage();
     void showImageAdvance(); // the transport of a shown picture: playing while it advances
+    void unableToLoadPicture(const QString& path, const QString& error);
     void Timer1_Timer();
     void startTimer1(); // the first tick in 50 ms, as the spacing of the image delay
     void tickSoon();

@@ -86,6 +86,12 @@ void Form1::connectPlayback() {
             context->setTransport(BrowsingContext::Transport::Stopped);
         return false;
     });
+    // A shown picture whose file changed before the viewer had to paint it again.
+    connect(frmImage, &FrmImage::pictureLost, this,
+            [this](const QString& path, const QString& error) {
+                frmImage->hide();
+                unableToLoadPicture(path, error);
+            });
     connectPosition();
 
     commands_->registerCommand(QStringLiteral("play"), [this] { mnuPlay_Click(); });

@@ -86,10 +86,7 @@ void Form1::ShowImage() {
     const std::optional<picture::Picture> pic =
         picture::loadPicture(CurrentFile(), &error, frmImage->pictureDelivery());
     if (!pic || !frmImage->setPicture(*pic, &error)) {
-        QString text = QStringLiteral("Unable to load ") + CurrentFile() + QStringLiteral(".");
-        if (!error.isEmpty()) text += QStringLiteral("\r\n\r\n") + error;
-        showImageAdvance();
-        warn(this, text);
+        unableToLoadPicture(CurrentFile(), error);
         return;
     }
     lblFormat->setText(playback::pictureCaption(pic->kind));
@@ -99,6 +96,13 @@ void Form1::ShowImage() {
         label->setToolTip(QString());
     frmImage->show();
     showImageAdvance();
+}
+
+void Form1::unableToLoadPicture(const QString& path, const QString& error) {
+    QString text = QStringLiteral("Unable to load ") + path + QStringLiteral(".");
+    if (!error.isEmpty()) text += QStringLiteral("\r\n\r\n") + error;
+    showImageAdvance();
+    warn(this, text);
 }
 
 void Form1::showImageAdvance() {

@@ -17,6 +17,7 @@ set(tools
   tar gzip find
   dbus-daemon update-desktop-database update-mime-database desktop-file-validate appstreamcli
   gio gst-launch-1.0 gst-inspect-1.0 sox soxi ffmpeg fig2dev inkscape Xvfb openbox playerctl weston
+  weston-screenshooter
   convert
   cmake cpack dpkg-deb lintian strace unshare mount umount
   smbd smbpasswd gvfsd gvfsd-fuse sshd ssh ssh-keygen)

@@ -1,6 +1,7 @@
 #include "platform/picture/jpeg_bands.h"
 
 #include <QImageReader>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 
@@ -45,7 +46,7 @@ public:
     JpegBands& operator=(const JpegBands&) = delete;
 
     // Reads the header; false for what this reader leaves to Qt's.
-    bool start() {
+    bool readHeader() {
         if (setjmp(errors_.back)) return false;
         jpeg_mem_src(&info_, reinterpret_cast<const unsigned char*>(bytes_.constData()),
                      static_cast<unsigned long>(bytes_.size()));
@@ -64,27 +65,54 @@ public:
     QSize size() const override { return QSize(int(info_.image_width), int(info_.image_height)); }
 
     bool readLines(QImage& band, int lines, QString* error) override {
+        return guarded(error, [&] {
+            startDecoding(1);
+            for (int i = 0; i < lines && info_.output_scanline < info_.output_height; ++i)
+                if (!readLine(band.scanLine(i), error)) return false;
+            return true;
+        });
+    }
+
+    bool verify(QString* error) override {
+        return guarded(error, [&] {
+            startDecoding(8);
+            // libjpeg's own memory: a jump out of a fault frees it with the decoder.
+            const JSAMPARRAY row = (*info_.mem->alloc_sarray)(
+                reinterpret_cast<j_common_ptr>(&info_), JPOOL_IMAGE,
+                info_.output_width * JDIMENSION(info_.output_components), 1);
+            while (info_.output_scanline < info_.output_height)
+                if (!readLine(row[0], error)) return false;
+            return true;
+        });
+    }
+
+private:
+    // Runs `step`, turning a fault libjpeg reports into false with the reason in `error`.
+    template <typename Step> bool guarded(QString* error, const Step& step) {
         if (setjmp(errors_.back)) {
             if (error)
                 *error = QString("The picture is damaged or cannot be read: %1.")
                              .arg(lastMessage(&info_));
             return false;
         }
-        if (!started_) {
-            jpeg_start_decompress(&info_);
-            started_ = true;
-        }
-        for (int i = 0; i < lines && info_.output_scanline < info_.output_height; ++i) {
-            JSAMPROW row = band.scanLine(i);
-            if (jpeg_read_scanlines(&info_, &row, 1) != 1) {
-                if (error) *error = QStringLiteral("The picture is cut short.");
-                return false;
-            }
-        }
-        return true;
+        return step();
     }
 
-private:
+    // Starts the decoding at 1/`denominator` of the picture's size, unless it has started.
+    void startDecoding(unsigned denominator) {
+        if (started_) return;
+        info_.scale_num = 1;
+        info_.scale_denom = denominator;
+        jpeg_start_decompress(&info_);
+        started_ = true;
+    }
+
+    bool readLine(JSAMPROW row, QString* error) {
+        if (jpeg_read_scanlines(&info_, &row, 1) == 1) return true;
+        if (error) *error = QStringLiteral("The picture is cut short.");
+        return false;
+    }
+
     QByteArray bytes_;
     ErrorManager errors_{};
     jpeg_decompress_struct info_{};
@@ -93,9 +121,14 @@ private:
 
 } // namespace
 
+int linesPerBand(int width) {
+    constexpr int kBandBytes = 256 * 1024;
+    return std::max(1, kBandBytes / std::max(1, width * 4));
+}
+
 std::unique_ptr<BandReader> openJpegBands(const QByteArray& bytes) {
     auto reader = std::make_unique<JpegBands>(bytes);
-    if (!reader->start()) return nullptr;
+    if (!reader->readHeader()) return nullptr;
     return reader;
 }
 

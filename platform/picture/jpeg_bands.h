@@ -17,7 +17,16 @@ public:
     // Decodes the next `lines` lines into the first lines of `band` (Format_RGB32, as wide as
     // the picture); false, with the reason in `error`, when the picture turns out damaged.
     virtual bool readLines(QImage& band, int lines, QString* error) = 0;
+    // Decodes the rest of the picture only to learn whether it decodes, and says so as
+    // readLines would. Where no line was read yet it decodes at an eighth of the size: the
+    // same data is read, so the same faults show, in a fraction of the time. The reader is
+    // spent afterwards.
+    virtual bool verify(QString* error) = 0;
 };
+
+// How many lines of a picture this wide make a band of about 256 KiB (at least one): all the
+// memory a picture drawn band by band takes on our side.
+int linesPerBand(int width);
 
 // A reader of the JPEG in `bytes`, or nullptr where this reader does not take it (no JPEG
 // header, CMYK and YCCK pictures, a picture above Qt's allocation limit): Qt's reader then

@@ -95,9 +95,29 @@ QByteArray withTgaFooter(const QByteArray& bytes) {
     return bytes + QByteArray(8, '\0') + kSignature;
 }
 
-} // namespace
+FileIdentity identityOf(const struct stat& st) {
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 
-std::optional<Picture> loadPicture(const QString& path, QString* error, Delivery delivery) {
+// Whether reading the file again gives the same picture: formats that can hold several
+// pictures or frames are left out.
+bool readsTheSameAgain(Format format) {
+    switch (format) {
+    case Format::Gif:
+    case Format::WebP:
+    case Format::Tiff:
+    case Format::Icon:
+    case Format::Cursor:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Reads the picture at `path`; when `expected` is given, only from the file it identifies.
+std::optional<Picture> load(const QString& path, QString* error, Delivery delivery,
+                            const FileIdentity* expected) {
     // Opened by the name's own bytes, so a name that is not UTF-8 opens too.
     const QByteArray name = shell::encodeLocalName(path);
     struct stat st {};
@@ -112,14 +132,23 @@ std::optional<Picture> loadPicture(const QString& path, QString* error, Delivery
         if (fd >= 0) ::close(fd);
         return failed(error, QString::fromLocal8Bit(std::strerror(err)));
     }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0)
+        return failed(error, QString::fromLocal8Bit(std::strerror(errno)));
+    const FileIdentity identity = identityOf(opened);
+    if (expected && identity != *expected)
+        return failed(error, "The file has changed since the picture was shown.");
     if (file.size() > kMaxFileBytes) return failed(error, "The file is too large for a picture.");
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) return failed(error, "The file is empty.");
 
     const QString suffix = info.suffix().toLower();
+    const Format format = sniffFormat(bytes.left(64), suffix);
+    std::optional<PictureSource> source;
+    if (readsTheSameAgain(format)) source = PictureSource{path, identity};
     std::optional<QImage> image;
     PictureKind kind = PictureKind::Bitmap;
-    switch (sniffFormat(bytes.left(64), suffix)) {
+    switch (format) {
     case Format::Bmp:
         image = readRaster(bytes, "bmp", error);
         break;
@@ -135,7 +164,7 @@ std::optional<Picture> loadPicture(const QString& path, QString* error, Delivery
     case Format::Jpeg:
         if (delivery == Delivery::Bands) {
             if (std::shared_ptr<BandReader> bands = openJpegBands(bytes))
-                return Picture{QImage(), PictureKind::Bitmap, std::move(bands)};
+                return Picture{QImage(), PictureKind::Bitmap, std::move(bands), source};
         }
         image = readRaster(bytes, "jpeg", error);
         break;
@@ -176,7 +205,17 @@ std::optional<Picture> loadPicture(const QString& path, QString* error, Delivery
         return failed(error, "The file is not a picture of a known kind.");
     }
     if (!image) return std::nullopt;
-    return Picture{std::move(*image), kind, nullptr};
+    return Picture{std::move(*image), kind, nullptr, source};
+}
+
+} // namespace
+
+std::optional<Picture> loadPicture(const QString& path, QString* error, Delivery delivery) {
+    return load(path, error, delivery, nullptr);
+}
+
+std::optional<Picture> reloadPicture(const PictureSource& source, QString* error) {
+    return load(source.path, error, Delivery::Bands, &source.identity);
 }
 
 } // namespace zarvi::picture

@@ -20,12 +20,30 @@ namespace zarvi::picture {
 // metafile (.emf) or an SVG drawing.
 enum class PictureKind { Bitmap, Metafile, Icon, Other };
 
+// Which file a picture was read from, so that it can be read again later: a file with the
+// same identity (device, inode, size, modification time) is taken to hold the same picture.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct PictureSource {
+    QString path;
+    FileIdentity identity;
+};
+
 struct Picture {
     QImage image; // natural size in pixels; metafiles keep transparency where nothing is drawn
     PictureKind kind;
     // Instead of `image`, when bands were asked for and the picture reads in bands (JPEG):
     // the reader that decodes it band by band.
     std::shared_ptr<BandReader> bands;
+    // The file, where reading it again gives this same picture: every format but those that
+    // can hold several pictures or frames (GIF, WebP, TIFF, icons and cursors).
+    std::optional<PictureSource> source;
 
     QSize size() const { return bands ? bands->size() : image.size(); }
 };
@@ -40,5 +58,10 @@ enum class Delivery { Whole, Bands };
 // a sentence saying why; a JPEG delivered in bands can still turn out damaged as it is read.
 std::optional<Picture> loadPicture(const QString& path, QString* error = nullptr,
                                    Delivery delivery = Delivery::Whole);
+
+// Reads the picture of `source` again, in bands where it reads in bands; nullopt, with the
+// reason in `error`, also when the file is no longer the one that was read (changed, replaced
+// or removed since).
+std::optional<Picture> reloadPicture(const PictureSource& source, QString* error = nullptr);
 
 } // namespace zarvi::picture

@@ -8,14 +8,11 @@
 
 #include <QtGui/qguiapplication_platform.h>
 
+#include "platform/picture/jpeg_bands.h"
 #include <xcb/xcb.h>
 
 namespace zarvi::picture {
 namespace {
-
-// The pixels go up in bands of about this many bytes: a band is all the memory the upload
-// takes on our side, and one request stays far below the server's limit.
-constexpr int kBandBytes = 256 * 1024;
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -86,8 +83,11 @@ Background setWindowBackground(QWindow* window, QSize size, const DrawBand& draw
 
     const int lineBytes = size.width() * 4;
     const qint64 requestBytes = qint64(xcb_get_maximum_request_length(c)) * 4 - 64;
+    // A band is all the memory the upload takes on our side; one request stays below the
+    // server's limit.
     const int bandLines = int(std::clamp<qint64>(
-        std::min<qint64>(kBandBytes, requestBytes) / lineBytes, 1, size.height()));
+        std::min<qint64>(picture::linesPerBand(size.width()), requestBytes / lineBytes), 1,
+        size.height()));
     QImage band(size.width(), bandLines, QImage::Format_RGB32);
     bool drawn = !band.isNull();
     for (int top = 0; drawn && top < size.height(); top += bandLines) {

@@ -4,11 +4,10 @@
 // Top is off, with a tool tip that says why, and leaves the window alone.
 #include <QApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QtTest>
-#include <cstdlib>
 
 #include "tests/app/apptesting.h"
+#include "tests/support/weston_server.h"
 
 using namespace zarvi;
 using namespace zarvi::testing;
@@ -20,6 +19,7 @@ private Q_SLOTS:
     void windowListsAndPlays();
     void boxesOpen();
     void alwaysOnTopIsOff();
+    void aPictureWhoseFileChangedIsNotShown();
 
 private:
     void start();
@@ -32,6 +32,7 @@ private:
 void TestWayland::init() {
     w_.reset();
     fresh_ = std::make_unique<FreshSettings>();
+    messages_.reset(); // the old recorder unhooks itself as it goes: before the new one hooks in
     messages_ = std::make_unique<Messages>();
     for (const char* name : {"a.wav", "b.wav"}) {
         QFile f(media_.filePath(name));
@@ -100,44 +101,41 @@ void TestWayland::alwaysOnTopIsOff() {
     QCOMPARE(settings::read("Options", "AlwaysOnTop"), QString("1")); // kept for X11
 }
 
+// The viewer paints a picture from its file again when it is shown again; a file changed
+// since is not shown in its place: the viewer goes and the window says it cannot be loaded.
+void TestWayland::aPictureWhoseFileChangedIsNotShown() {
+    settings::write("Options", "Images", "1");
+    settings::write("Options", "Auto", "0");
+    const QString folder = media_.filePath("pictures");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/c.bmp";
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(path, "bmp"));
+    w_ = std::make_unique<Form1>(path);
+    w_->show();
+    w_->Inizializzazione();
+    FrmImage* viewer = named(*w_).frmImage;
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->isVisible(), 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer, 10000));
+    QTRY_VERIFY(!viewer->keepsDecodedPicture());
+    viewer->hide();
+    picture.fill(Qt::darkRed);
+    QVERIFY(picture.save(path + ".new", "bmp"));
+    QVERIFY(QFile::remove(path) && QFile::rename(path + ".new", path));
+    viewer->show();
+    QTRY_COMPARE_WITH_TIMEOUT(messages_->texts.size(), 1, 10000);
+    QVERIFY2(messages_->texts.at(0).startsWith("Unable to load " + path + "."),
+             qPrintable(messages_->texts.at(0)));
+    QVERIFY(!viewer->isVisible());
+}
+
 // The compositor, started before the application connects to it and ended after.
 int main(int argc, char** argv) {
-    QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/zarvi-wayland-XXXXXX";
-    if (!mkdtemp(runtime.data())) qFatal("no runtime folder");
-    const QString socket = QStringLiteral("zarvi-test");
-    QProcess weston;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", QString::fromLocal8Bit(runtime));
-    weston.setProcessEnvironment(env);
-    const QString log = QString::fromLocal8Bit(runtime) + "/weston.log";
-    weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.setStandardOutputFile(log);
-    weston.start("weston", {"--backend=headless-backend.so", "--socket=" + socket, "--width=1280",
-                            "--height=800", "--idle-time=0", "--no-config"});
-    if (!weston.waitForStarted(10000)) qFatal("weston does not start (is it installed?)");
-    QDeadlineTimer ready(15000);
-    while (!QFile::exists(QString::fromLocal8Bit(runtime) + '/' + socket) && !ready.hasExpired() &&
-           weston.state() == QProcess::Running)
-        QThread::msleep(50);
-    if (!QFile::exists(QString::fromLocal8Bit(runtime) + '/' + socket)) {
-        QFile f(log);
-        f.open(QIODevice::ReadOnly);
-        qFatal("weston does not listen:\n%s", f.readAll().constData());
-    }
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "wayland");
-    qunsetenv("DISPLAY");
-    int status;
-    {
-        QApplication app(argc, argv);
-        TestWayland test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    weston.terminate();
-    if (!weston.waitForFinished(5000)) weston.kill();
-    QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
-    return status;
+    WestonServer weston;
+    QApplication app(argc, argv);
+    TestWayland test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_wayland.moc"

@@ -168,32 +168,40 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("tolerance");
+        QTest::addColumn<bool>("readsAgain"); // one picture to a file: the viewer may read it again
         const QImage image = sample();
         const QByteArray bmp = encoded(image, "bmp");
         QByteArray cursor = encoded(image, "ico");
         cursor[2] = 2; // an icon file whose type says cursor
-        QTest::newRow("bmp") << "a.bmp" << bmp << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("dib with file header") << "a.DIB" << bmp << int(PictureKind::Bitmap) << 0;
+        QTest::newRow("bmp") << "a.bmp" << bmp << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("dib with file header")
+            << "a.DIB" << bmp << int(PictureKind::Bitmap) << 0 << true;
         QTest::newRow("dib without file header")
-            << "b.dib" << bmp.mid(14) << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("gif") << "a.gif" << gif(image) << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("jpg") << "a.jpg" << encoded(image, "jpeg") << int(PictureKind::Bitmap) << 60;
-        QTest::newRow("ico") << "a.ico" << encoded(image, "ico") << int(PictureKind::Icon) << 0;
-        QTest::newRow("cur") << "a.cur" << cursor << int(PictureKind::Icon) << 0;
-        QTest::newRow("png") << "a.png" << encoded(image, "png") << int(PictureKind::Bitmap) << 0;
+            << "b.dib" << bmp.mid(14) << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("gif") << "a.gif" << gif(image) << int(PictureKind::Bitmap) << 0 << false;
+        QTest::newRow("jpg") << "a.jpg" << encoded(image, "jpeg") << int(PictureKind::Bitmap) << 60
+                             << true;
+        QTest::newRow("ico") << "a.ico" << encoded(image, "ico") << int(PictureKind::Icon) << 0
+                             << false;
+        QTest::newRow("cur") << "a.cur" << cursor << int(PictureKind::Icon) << 0 << false;
+        QTest::newRow("png") << "a.png" << encoded(image, "png") << int(PictureKind::Bitmap) << 0
+                             << true;
         QTest::newRow("webp") << "a.webp" << encoded(image, "webp") << int(PictureKind::Bitmap)
-                              << 60;
-        QTest::newRow("tif") << "a.tif" << encoded(image, "tiff") << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("tiff") << "a.TIFF" << encoded(image, "tiff") << int(PictureKind::Bitmap)
-                              << 0;
-        QTest::newRow("tga") << "a.tga" << tga(image) << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("xpm") << "a.xpm" << encoded(image, "xpm") << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("svg") << "a.svg" << kSvg << int(PictureKind::Other) << 0;
+                              << 60 << false;
+        QTest::newRow("tif") << "a.tif" << encoded(image, "tiff") << int(PictureKind::Bitmap) << 0
+                             << false;
+        QTest::newRow("tiff") << "a.TIFF" << encoded(image, "tiff") << int(PictureKind::Bitmap) << 0
+                              << false;
+        QTest::newRow("tga") << "a.tga" << tga(image) << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("xpm") << "a.xpm" << encoded(image, "xpm") << int(PictureKind::Bitmap) << 0
+                             << true;
+        QTest::newRow("svg") << "a.svg" << kSvg << int(PictureKind::Other) << 0 << true;
         // The content decides, whatever the name says.
         QTest::newRow("png named bmp")
-            << "d.bmp" << encoded(image, "png") << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("bmp named jpg") << "c.jpg" << bmp << int(PictureKind::Bitmap) << 0;
-        QTest::newRow("gif named ico") << "c.ico" << gif(image) << int(PictureKind::Bitmap) << 0;
+            << "d.bmp" << encoded(image, "png") << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("bmp named jpg") << "c.jpg" << bmp << int(PictureKind::Bitmap) << 0 << true;
+        QTest::newRow("gif named ico")
+            << "c.ico" << gif(image) << int(PictureKind::Bitmap) << 0 << false;
     }
 
     void rasterEndings() {
@@ -201,14 +209,60 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, kind);
         QFETCH(int, tolerance);
+        QFETCH(bool, readsAgain);
         QVERIFY(!bytes.isEmpty());
         QString error;
-        const auto picture = loadPicture(write(name, bytes), &error);
+        const QString path = write(name, bytes);
+        const auto picture = loadPicture(path, &error);
         QVERIFY2(picture, qPrintable(error));
         QCOMPARE(int(picture->kind), kind);
         QCOMPARE(picture->image.size(), QSize(8, 6));
         QVERIFY(near(picture->image.pixel(1, 1), qRgb(255, 0, 0), tolerance));
         QVERIFY(near(picture->image.pixel(6, 4), qRgb(0, 0, 255), tolerance));
+        QCOMPARE(picture->source.has_value(), readsAgain);
+        if (!readsAgain) return;
+        QCOMPARE(picture->source->path, path);
+        const auto again = reloadPicture(*picture->source, &error);
+        QVERIFY2(again, qPrintable(error));
+        QCOMPARE(again->size(), picture->size());
+    }
+
+    // A picture is read again only from the file it was read from.
+    void readsAgainOnlyTheSameFile_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("unchanged") << "none" << true;
+        QTest::newRow("rewritten with the same bytes") << "rewrite" << false;
+        QTest::newRow("modification time set back") << "touch" << false;
+        QTest::newRow("replaced by a copy") << "replace" << false;
+        QTest::newRow("removed") << "remove" << false;
+    }
+    void readsAgainOnlyTheSameFile() {
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        const QByteArray bytes = fixtures::jpeg(fixtures::photo({30, 20}), 90);
+        const QString path = write("again-" + change + ".jpg", bytes);
+        const auto first = loadPicture(path, nullptr, Delivery::Bands);
+        QVERIFY(first && first->bands && first->source);
+        QTest::qWait(20); // a later modification time, even on a coarse clock
+        QFile file(path);
+        if (change == "rewrite") {
+            QVERIFY(!write("again-" + change + ".jpg", bytes).isEmpty());
+        } else if (change == "touch") {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000),
+                                     QFileDevice::FileModificationTime));
+        } else if (change == "replace") {
+            const QString copy = write("copy.jpg", bytes);
+            QVERIFY(QFile::remove(path) && QFile::rename(copy, path));
+        } else if (change == "remove") {
+            QVERIFY(QFile::remove(path));
+        }
+        QString error;
+        const auto again = reloadPicture(*first->source, &error);
+        QCOMPARE(again.has_value(), same);
+        QCOMPARE(error.isEmpty(), same);
+        if (same) QVERIFY(again->bands && again->size() == QSize(30, 20));
     }
 
     void iconPicksDesktopSize() {
@@ -328,6 +382,9 @@ private Q_SLOTS:
                             size_t(size.width()) * 4);
         }
         QCOMPARE(assembled, whole->image.convertToFormat(QImage::Format_RGB32));
+        // The check before painting passes what the bands pass.
+        QVERIFY2(loadPicture(path, &error, Delivery::Bands)->bands->verify(&error),
+                 qPrintable(error));
     }
 
     // A JPEG that fails in the decoding fails in bands too, and says why.
@@ -343,6 +400,9 @@ private Q_SLOTS:
         QImage band(48, 8, QImage::Format_RGB32);
         QVERIFY(!banded->bands->readLines(band, 8, &error));
         QVERIFY(!error.isEmpty());
+        QString checked;
+        QVERIFY(!loadPicture(path, nullptr, Delivery::Bands)->bands->verify(&checked));
+        QCOMPARE(checked, error);
     }
 
     // What the band reader leaves to Qt's is read whole, as before.

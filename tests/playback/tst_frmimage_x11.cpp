@@ -3,8 +3,6 @@
 // after another window covered it and after the picture changed.
 #include <QApplication>
 #include <QBackingStore>
-#include <QFile>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -12,6 +10,7 @@
 
 #include "playback/frmimage.h"
 #include "tests/picture/jpeg_fixtures.h"
+#include "tests/playback/viewer_fixtures.h"
 
 using zarvi::FrmImage;
 using namespace fixtures;
@@ -20,34 +19,11 @@ namespace {
 
 bool haveX = false;
 
-// What the viewer painted before the server held its pictures: the window's colour, the
-// picture over it at the top-left corner.
-QImage painted(const QImage& picture, const QColor& window) {
-    QImage expected(picture.size(), QImage::Format_RGB32);
-    expected.fill(window);
-    QPainter painter(&expected);
-    painter.drawImage(QPoint(0, 0), picture);
-    return expected;
-}
-
 QImage onScreen(const QWidget& window) {
     return window.screen()
         ->grabWindow(window.winId())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
-}
-
-QImage gradient(QSize size, QImage::Format format) {
-    QImage image(size, QImage::Format_ARGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, (x + y) % 256));
-    return image.convertToFormat(format);
-}
-
-QString write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
 }
 
 } // namespace
