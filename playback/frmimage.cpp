@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/picture/window_background.h"
@@ -121,6 +122,15 @@ void FrmImage::paintFromFile(QPainter& painter, const QRect& area) {
     source_.reset();
     QMetaObject::invokeMethod(
         this, [this, path, error] { Q_EMIT pictureLost(path, error); }, Qt::QueuedConnection);
+}
+
+void FrmImage::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // Not while Qt is hiding it; the server's copy belongs to the native window and stays.
+    if (!heldByServer_)
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden() && !heldByServer_) destroy();
+        });
 }
 
 void FrmImage::keyPressEvent(QKeyEvent* e) {

@@ -9,8 +9,9 @@
 // is Qt's window buffer: the viewer paints the picture into it, a JPEG band by band as it is
 // decoded, and keeps only the file it came from. Qt asks for a repaint when the buffer is
 // lost (the window shown again or made anew, another screen or scale); the viewer then reads
-// the file again, provided it is still the same file. Pictures of formats that can hold
-// several frames stay in the viewer as decoded.
+// the file again, provided it is still the same file. Qt keeps that buffer while the window
+// is hidden, so a hidden viewer gives its native window back, and the buffer with it. Pictures
+// of formats that can hold several frames stay in the viewer as decoded.
 
 #include <QImage>
 #include <QWidget>
@@ -50,6 +51,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -52,6 +52,22 @@ bool showsSomewhere(const QImage& screen, const QImage& part) {
     return false;
 }
 
+// How many of Qt's window buffers (shared memory with the compositor) mapped in this process
+// could hold `size` pixels.
+int windowBuffersFor(QSize size) {
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    int count = 0;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (!line.contains("memfd:wayland-shm")) continue;
+        const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
+        const qint64 bytes =
+            range.value(1).toLongLong(nullptr, 16) - range.value(0).toLongLong(nullptr, 16);
+        if (bytes >= qint64(size.width()) * size.height() * 4) ++count;
+    }
+    return count;
+}
+
 bool onScreen(const QImage& expected) {
     return showsSomewhere(screenshot(), expected);
 }
@@ -119,8 +135,11 @@ private Q_SLOTS:
         QVERIFY(onScreen(expected));
         QCOMPARE(viewer.fileDecodes(), firstPaintDecodes);
 
-        // Shown again: Qt paints the window anew, and the file gives the picture once.
+        // Hidden, the viewer gives back Qt's buffer; shown again, Qt paints the window anew,
+        // and the file gives the picture once.
+        QCOMPARE(windowBuffersFor(expected.size()), 1);
         viewer.hide();
+        QTRY_COMPARE(windowBuffersFor(expected.size()), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!onScreen(expected), 10000);
         viewer.show();
         QTRY_VERIFY_WITH_TIMEOUT(onScreen(expected), 10000);
