@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/mci/mci.h"
@@ -53,7 +54,6 @@ void runOne(const std::string& command, NotifyPrinter& printer) {
     const QString warning = zarvi::mci::takeOutputWarning();
     if (!warning.isEmpty()) std::fprintf(stderr, "zarvi-mci: %s\n", qPrintable(warning));
     std::fflush(stdout);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -80,14 +80,24 @@ int main(int argc, char** argv) {
     NotifyPrinter printer;
 
     if (!commands.empty()) {
-        for (const std::string& c : commands)
+        for (const std::string& c : commands) {
             runOne(c, printer);
-    } else {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            runOne(line, printer);
+            QCoreApplication::processEvents();
         }
+    } else {
+        // The devices live on the event loop (a play starts once its file is prerolled, and
+        // notifies come from there): it runs while the next line is awaited.
+        std::thread reader([&app, &printer] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                QMetaObject::invokeMethod(
+                    &app, [line, &printer] { runOne(line, printer); }, Qt::QueuedConnection);
+            }
+            QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+        app.exec();
+        reader.join();
     }
 
     QElapsedTimer waited;

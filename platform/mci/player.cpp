@@ -7,6 +7,7 @@
 #include "platform/mci/errors.h"
 #include "platform/mci/output.h"
 #include "platform/mci/pipeline_bound.h"
+#include "platform/mci/soundfont.h"
 #include "platform/mci/video_window.h"
 
 namespace zarvi::mci {
@@ -65,11 +66,12 @@ bool Player::setState(GstState state) {
 bool Player::headingForPlaying() const {
     GstState current = GST_STATE_VOID_PENDING;
     GstState pending = GST_STATE_VOID_PENDING;
-    // No wait: only the state the pipeline is in and the one it moves to. A change to playing
-    // that is still pending may be one the pipeline will not finish by itself (a play asked
-    // for during a preroll): that one is asked for again.
+    // No wait: only the state the pipeline is in and the one it moves to. While the file that
+    // follows prerolls, a change to playing is restarted by the pipeline itself until it
+    // completes, with an ASYNC_DONE each time: asking again would only add to them.
     gst_element_get_state(pipeline_.get(), &current, &pending, 0);
-    return pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING;
+    return pending == GST_STATE_PLAYING ||
+           (pending == GST_STATE_VOID_PENDING && current == GST_STATE_PLAYING);
 }
 
 void Player::wedge() {
@@ -162,6 +164,8 @@ void Player::onElementSetup(GstElement*, GstElement* element, gpointer self) {
         soundfont = player->soundfont_;
     }
     if (!soundfont.empty()) g_object_set(element, "soundfont", soundfont.c_str(), nullptr);
+    // Called on the thread that goes on to start the synthesizer.
+    loadSoundfontsOnThisThread();
 }
 
 std::size_t Player::entryAt(std::int64_t ms) const {
@@ -350,7 +354,10 @@ bool Player::play(std::int64_t fromMs, std::optional<std::int64_t> toMs) {
     restarts_ = 0;
     stallTimer_.start(checkIntervalMs(positionMs_));
     if (window_ && !window_->isVisible()) window_->show();
-    if (pendingSeekMs_ < 0 || prerolled_)
+    // Until its first preroll is done the pipeline is asked for nothing but paused: a bin
+    // that has just committed its preroll and not yet moved on to playing takes a pause and
+    // a play in that moment as changes already under way, and stays paused for good.
+    if (prerolled_)
         applyPendingSeek();
     else
         setState(GST_STATE_PAUSED); // ASYNC_DONE seeks and plays
@@ -374,7 +381,7 @@ void Player::resume() {
     mode_ = Mode::Playing;
     progressPosition_ = -1;
     stallTimer_.start(checkIntervalMs(positionMs_));
-    setState(GST_STATE_PLAYING);
+    if (prerolled_) setState(GST_STATE_PLAYING); // else ASYNC_DONE plays, as after play
 }
 
 void Player::stop() {
@@ -426,18 +433,26 @@ void Player::endOfEntry() {
     Q_EMIT finished();
 }
 
+void Player::onPrerolled() {
+    GstState current = GST_STATE_VOID_PENDING;
+    gst_element_get_state(pipeline_.get(), &current, nullptr, 0);
+    // One left on the bus from before a load: the new preroll has not committed yet.
+    if (current < GST_STATE_PAUSED) return;
+    prerolled_ = true;
+    broken_ = false;
+    // A pipeline already playing, or on its way there, is not told again. While a file that
+    // follows prerolls (a synthesizer loading its soundfont), the pipeline restarts its own
+    // change to playing until that is done, with an ASYNC_DONE each time: hundreds of them. A
+    // bounded state change for each would hold the UI thread for seconds under load, and the
+    // bus behind it, with the follower's STREAM_START that the wait for the cue depends on.
+    if (pendingSeekMs_ >= 0 || (target_ == GST_STATE_PLAYING && !headingForPlaying()))
+        applyPendingSeek();
+}
+
 void Player::handle(GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ASYNC_DONE:
-        if (GST_MESSAGE_SRC(message) != GST_OBJECT(pipeline_.get())) break;
-        prerolled_ = true;
-        broken_ = false;
-        // A pipeline already playing, or on its way there, is not told again. A MIDI file
-        // brings hundreds of ASYNC_DONE at its start; a bounded state change for each would
-        // hold the UI thread for seconds under load, and the bus behind it, with the
-        // follower's STREAM_START that the wait for the cue depends on.
-        if (pendingSeekMs_ >= 0 || (target_ == GST_STATE_PLAYING && !headingForPlaying()))
-            applyPendingSeek();
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline_.get())) onPrerolled();
         break;
     case GST_MESSAGE_STREAM_START:
         // The first start after a load is the entry's own; a switch may be taken before it.

@@ -106,6 +106,7 @@ private:
     void watchPipeline();
     void armGapless();
     void handle(GstMessage* message);
+    void onPrerolled(); // an ASYNC_DONE of the pipeline
     std::size_t entryAt(std::int64_t ms) const;
     void loadEntry(std::size_t index);
     void prepare(std::int64_t ms); // seek target inside the right entry
@@ -116,7 +117,7 @@ private:
     void reclaim(); // back to this device's own file at rest, after a follower or an adoption
     void endWithFollower();
     bool setState(GstState state);  // bounded; a time-out wedges the player
-    bool headingForPlaying() const; // the pipeline plays, no change pending
+    bool headingForPlaying() const; // the pipeline plays, or moves there by itself
     void wedge();
 
     PlayerSetup setup_;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include <dlfcn.h>
+
 namespace zarvi::mci {
 
 std::vector<std::string> soundfontFolders() {
@@ -49,6 +51,17 @@ std::string findSoundfont() {
         if (!found.empty()) return *std::min_element(found.begin(), found.end());
     }
     return {};
+}
+
+void loadSoundfontsOnThisThread() {
+    // Looked up in the OpenMP runtime the synthesizer brought in, never loaded by us.
+    using SetThreads = void (*)(int);
+    static const SetThreads setThreads = []() -> SetThreads {
+        void* runtime = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        return runtime ? reinterpret_cast<SetThreads>(dlsym(runtime, "omp_set_num_threads"))
+                       : nullptr;
+    }();
+    if (setThreads) setThreads(1);
 }
 
 } // namespace zarvi::mci

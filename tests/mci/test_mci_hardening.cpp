@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include "async_done_gate.h"
 #include "blocking_element.h"
 #include "fixtures.h"
 #include "mci_test_support.h"
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void unknownLengthIsNoLength();
     void waveLengthsMatchSoxi();
     void stuckPipelineLeavesTheCallerFree();
+    void commandsWhilePrerollingStillPlay_data();
+    void commandsWhilePrerollingStillPlay();
+    void playIntoTheNextEntryRightAfterOpen();
     void midiPlayEndsAtItsToPoint();
     void variableRateMp3HasItsAverageRate();
 
@@ -242,6 +247,55 @@ void HardeningTest::stuckPipelineLeavesTheCallerFree() {
     QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
     blocking::release();
     QTRY_COMPARE(blocking::blockedNow(), 0);
+}
+
+void HardeningTest::commandsWhilePrerollingStillPlay_data() {
+    QTest::addColumn<QStringList>("beforeCommit");
+    QTest::addColumn<QStringList>("afterCommit"); // before the pipeline moves on from there
+    QTest::newRow("all before the commit")
+        << QStringList{"play dede notify", "pause dede", "resume dede"} << QStringList{};
+    QTest::newRow("pause and resume after it")
+        << QStringList{"play dede notify"} << QStringList{"pause dede", "resume dede"};
+}
+
+// Play, pause and resume sent while the first preroll ends: the play goes on at once rather
+// than waiting for the stall check to load the file again.
+void HardeningTest::commandsWhilePrerollingStillPlay() {
+    QFETCH(QStringList, beforeCommit);
+    QFETCH(QStringList, afterCommit);
+    blocking::registerAndArm();
+    asyncgate::registerAndArm();
+    qputenv("ZARVI_AUDIO_SINK", "zarviblock ! zarvigate ! fakesink sync=true");
+    Receiver receiver;
+    QCOMPARE(cmd(openCommand(file("tone.wav"))), 0);
+    QTRY_VERIFY(blocking::blockedNow() > 0);
+    for (const QString& c : beforeCommit)
+        QCOMPARE(send(c, nullptr, 0, &receiver), 0);
+    blocking::release();
+    QTRY_VERIFY(asyncgate::heldNow() > 0);
+    for (const QString& c : afterCommit)
+        QCOMPARE(send(c, nullptr, 0, &receiver), 0);
+    asyncgate::release();
+    QTRY_VERIFY_WITH_TIMEOUT(ask("status dede position").toInt() > 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.codes, QList<int>{kNotifySuccessful}, 4000);
+}
+
+// A play into a list's second entry right after the open, while the first entry's
+// ASYNC_DONE still waits on the bus: that message is not taken for the second entry's
+// preroll, so the play starts where it was asked to.
+void HardeningTest::playIntoTheNextEntryRightAfterOpen() {
+    blocking::registerAndArm();
+    blocking::release(); // everything passes for now
+    qputenv("ZARVI_AUDIO_SINK", "zarviblock ! fakesink sync=true");
+    QCOMPARE(cmd(openCommand(file("list.m3u"))), 0); // a 1000 ms wave, then an MP3
+    QThread::msleep(500);                            // no event loop: the message waits
+    blocking::registerAndArm();                      // the second entry's preroll waits
+    QCOMPARE(cmd("play dede from 1300"), 0);
+    QTest::qWait(300);
+    blocking::release();
+    QTRY_VERIFY(ask("status dede position") != "1300");
+    const int position = ask("status dede position").toInt();
+    QVERIFY2(position > 1300, qPrintable(QString::number(position)));
 }
 
 // midiparse sends no EOS at a seek's stop; the play still ends there, successfully.

@@ -13,8 +13,10 @@ private Q_SLOTS:
     void initTestCase();
     void argumentsInTurn();
     void linesOfStandardInput();
+    void playsWhileTheNextLineIsAwaited();
     void waitsForPendingNotify();
     void nameWithQuotes();
+    void midiPlayStartsNoThreadTeam();
     void help();
 
 private:
@@ -69,6 +71,22 @@ void ToolTest::linesOfStandardInput() {
     QCOMPARE(lines, (QStringList{"0\t", "0\t50", "261\tThe command verb is not known."}));
 }
 
+// A play typed on standard input sounds before the next line comes.
+void ToolTest::playsWhileTheNextLineIsAwaited() {
+    QProcess p;
+    p.start(tool(), {});
+    QVERIFY(p.waitForStarted());
+    p.write("open \"" + dir_.filePath("tone.wav").toUtf8() + "\" alias dede\nplay dede\n");
+    QTest::qWait(600);
+    p.write("status dede position\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    const QStringList lines =
+        QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[2].startsWith("0\t") && lines[2].mid(2).toInt() > 0, qPrintable(lines[2]));
+}
+
 void ToolTest::waitsForPendingNotify() {
     int exit = -1;
     const QStringList lines = runTool(
@@ -87,6 +105,30 @@ void ToolTest::nameWithQuotes() {
     quoted.replace("\"", "\"\"");
     const QStringList lines = runTool({"open \"" + quoted + "\" alias dede", "status dede length"});
     QCOMPARE(lines, (QStringList{"0\t", "0\t50"}));
+}
+
+// fluidsynth loads its soundfont on an OpenMP team of one thread per core (twelve here), and
+// the team stays for the life of the process: a MIDI play starts none of it.
+void ToolTest::midiPlayStartsNoThreadTeam() {
+    const QString song = dir_.filePath("long.mid");
+    QFile f(song);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixtures::midiFile(30, 400000)); // 12 s
+    f.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OMP_NUM_THREADS", "12");
+    p.setProcessEnvironment(env);
+    p.start(tool(), {"open \"" + song + "\" alias dede", "play dede wait"});
+    QVERIFY(p.waitForReadyRead(20000)); // the open's line: the synthesizer has its soundfont
+    QCOMPARE(p.readLine(), QByteArray("0\t\n"));
+    QTest::qWait(500);
+    const qsizetype threads = QDir(QString("/proc/%1/task").arg(p.processId()))
+                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                  .size();
+    p.kill();
+    p.waitForFinished();
+    QVERIFY2(threads > 0 && threads < 10, qPrintable(QString::number(threads)));
 }
 
 void ToolTest::help() {
