@@ -3,8 +3,9 @@
 # gives another length in seconds), the sound going to a private PulseAudio server: Zarvi's
 # window on a private X server (Xvfb), gst-play-1.0 and mpv (no video). The players take turns,
 # run by run. For each: user + sys seconds of the whole process
-# from its start, and its wake-ups per second once playing (voluntary context switches of its
-# threads after the first 3 s). Zarvi is also measured idle: the window without a file.
+# from its start, and once playing (after the first 3 s) its wake-ups per second (voluntary
+# context switches of its threads) and the milliseconds of processor time per second its
+# threads used: the cost of playing on, without the start. Zarvi is also measured idle: the window without a file.
 # BEFORE=DIR adds the build in DIR (its zarvi), interleaved the same way.
 # Prints each run, then the medians (with the spread) and the ratios of Zarvi's median to each
 # player's.
@@ -36,7 +37,7 @@ players="zarvi"
 [ -n "${BEFORE:-}" ] && players="$players before"
 players="$players gst-play-1.0 mpv idle"
 
-# measure NAME: one run of that player; appends "cpu wakeups" to $work/NAME
+# measure NAME: one run of that player; appends "cpu wakeups playing" to $work/NAME
 measure() {
     case $1 in
     zarvi) set -- "$build/zarvi" "$song" ;;
@@ -57,7 +58,8 @@ for run in $(seq 1 "$runs"); do
     for p in $players; do
         m=$(measure "$p")
         echo "$m" >>"$work/$p"
-        line="$line $p ${m% *} s ${m#* }/s,"
+        set -- $m
+        line="$line $p $1 s $2/s $3 ms/s,"
     done
     echo "${line%,}"
 done
@@ -69,12 +71,15 @@ column() {
 }
 g=$(column "$work/gst-play-1.0" 1)
 m=$(column "$work/mpv" 1)
+gr=$(column "$work/gst-play-1.0" 3)
 echo "medians over $runs runs of ${seconds} s (lowest-highest):"
 for p in $players; do
-    c=$(column "$work/$p" 1) w=$(column "$work/$p" 2)
-    echo "$p $c $w $g $m" | awk '{
+    c=$(column "$work/$p" 1) w=$(column "$work/$p" 2) r=$(column "$work/$p" 3)
+    echo "$p $c $w $g $m $r $gr" | awk '{
         printf "  %-13s cpu %s s (%s-%s), wake-ups %s/s (%s-%s)", $1, $2, $3, $4, $5, $6, $7
         if ($1 == "zarvi" || $1 == "before")
             printf ", %.2fx gst-play-1.0, %.2fx mpv", $2 / $8, $2 / $11
+        printf "\n  %-13s playing %s ms/s (%s-%s)", "", $14, $15, $16
+        if ($1 == "zarvi" || $1 == "before") printf ", %.2fx gst-play-1.0", $14 / $17
         printf "\n" }'
 done
