@@ -16,6 +16,7 @@
 #include "app/browsingcontext.h"
 #include "app/commandregistry.h"
 #include "catalogue/locationnames.h"
+#include "playback/position_estimate.h"
 
 class QAction;
 class QIcon;
@@ -279,6 +280,7 @@ private:
     QWidget* Picture2 = nullptr;
     QLabel *lblFormat = nullptr, *lblLength = nullptr, *lblSize = nullptr, *lblBPS = nullptr;
     QTimer* Timer1 = nullptr;
+    playback::PositionEstimate position_; // what Timer1 shows between reads of the device
     FrmImage* frmImage = nullptr;
     FileListModel* fileListModel = nullptr;
     tags::TagWorker* tagWorker_ = nullptr;

@@ -2,7 +2,8 @@
 // the time label; the user drags SliderTime to seek and clicks lblPos to switch between
 // elapsed and remaining time. While the image viewer shows, the timer counts the image delay.
 // While a file plays the timer wakes when what it shows changes: the label's second or the
-// slider handle's pixel, not at a fixed pace.
+// slider handle's pixel, not at a fixed pace; between the label's seconds the handle follows
+// the clock from the last place the device told.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "platform/settings/settings.h"
 #include "playback/frmimage.h"
 #include "playback/playback_text.h"
+#include "playback/position_estimate.h"
 #include "widgets/position_slider.h"
 
 namespace zarvi {
@@ -55,18 +57,30 @@ void Form1::Timer1_Timer() {
         if (playback::imageTickDue(ImageTicks, delay)) NextFile();
         return;
     }
-    const long long pos = playback::roundEven(askNumber(QStringLiteral("status dede position")));
-    SliderTime->setValue(int(pos));
-    long long t = pos;
-    if (remainingMode(lblPos))
-        t = playback::roundEven(askNumber(QStringLiteral("status dede length")) - double(pos));
-    const QString text = playback::positionText(double(t));
-    if (lblPos->text() != text) lblPos->setText(text);
+    // A tick given while the timer stands shows what the device says now.
+    if (!Timer1->isActive()) position_.forget();
+    const bool countingDown = remainingMode(lblPos);
+    const auto now = playback::PositionEstimate::Clock::now();
+    std::optional<long long> pos = position_.at(now);
+    if (!pos) {
+        pos = playback::roundEven(askNumber(QStringLiteral("status dede position")));
+        const long long length =
+            playback::roundEven(askNumber(QStringLiteral("status dede length")));
+        const long long shown = countingDown ? length - *pos : *pos;
+        // The label shows only seconds the play has reached: until its next second the place
+        // may be guessed, and that second is read.
+        position_.read(*pos, length, now, playback::msUntilShownSecondChanges(shown, countingDown));
+        const QString text = playback::positionText(double(shown));
+        if (lblPos->text() != text) lblPos->setText(text);
+    }
+    SliderTime->setValue(int(*pos));
+    const long long t = countingDown ? position_.lengthMs() - *pos : *pos;
     // A tick given while the timer stands (paused, a held slider) starts nothing.
-    if (Timer1->isActive()) Timer1->setInterval(msUntilShownChange(pos, t, remainingMode(lblPos)));
+    if (Timer1->isActive()) Timer1->setInterval(msUntilShownChange(*pos, t, countingDown));
 }
 
 void Form1::startTimer1() {
+    position_.forget();
     Timer1->start(kTickMs);
 }
 
@@ -174,6 +188,7 @@ void Form1::connectPosition() {
         lblPos->setProperty(kModeProperty, toRemaining ? QStringLiteral("r") : QString());
         lblPos->setToolTip(toRemaining ? QStringLiteral("Remaining Time")
                                        : QStringLiteral("Elapsed Time"));
+        position_.forget(); // the label's seconds change at other times now
         tickSoon();
         return true;
     });

@@ -40,6 +40,7 @@ void Form1::MCIplay() {
         SliderTime->setEnabled(false);
         SliderTime->setValue(0);
         lblPos->setText(QString());
+        position_.forget(); // a running timer shows the device's place again at its next tick
         if (sound::playLoop(CurrentFile()))
             context_->setTransport(Transport::Playing);
         else
@@ -105,6 +106,7 @@ void Form1::MCIstop() {
 void Form1::EndOfStream() {
     if (isPressed(QStringLiteral("loop"))) {
         mci::send(QStringLiteral("play dede from 0 notify"), nullptr, 0, this);
+        position_.forget(); // the timer runs on into the play from the start
         return;
     }
     Timer1->stop();

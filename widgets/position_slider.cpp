@@ -5,8 +5,13 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace zarvi {
+
+namespace {
+constexpr int kMovedMargin = 2; // the pixels a style may draw beside the handle (its outline)
+} // namespace
 
 PositionSlider::PositionSlider(Qt::Orientation orientation, QWidget* parent)
     : QSlider(orientation, parent) {}
@@ -14,10 +19,7 @@ PositionSlider::PositionSlider(Qt::Orientation orientation, QWidget* parent)
 int PositionSlider::handleSpan() const {
     if (span_ > 0) return span_;
     // The styles place the handle over the widget's length less the handle's own.
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRect handle =
-        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QRect handle = handleRect();
     const bool horizontal = orientation() == Qt::Horizontal;
     span_ = std::max(1, horizontal ? width() - handle.width() : height() - handle.height());
     return span_;
@@ -39,11 +41,30 @@ int PositionSlider::nextStepValue() const {
     return int(std::min<long long>(moved, std::numeric_limits<int>::max()));
 }
 
+QRect PositionSlider::handleRect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
 void PositionSlider::sliderChange(SliderChange change) {
     if (change == SliderValueChange && !isSliderDown()) {
         const int at = handleAt(value(), handleSpan());
         if (at == drawnAt_) return; // the value is kept; nothing on the screen moves
+        const bool drawnBefore = drawnAt_ >= 0;
+        const QRect before = std::exchange(drawnHandle_, handleRect());
         drawnAt_ = at;
+        // A move redraws the handle's old and new places and the groove between them (where
+        // the styles fill the played part), across the whole slider.
+        if (drawnBefore) {
+            const QRect moved = before.united(drawnHandle_);
+            update(orientation() == Qt::Horizontal
+                       ? QRect(moved.left() - kMovedMargin, 0, moved.width() + 2 * kMovedMargin,
+                               height())
+                       : QRect(0, moved.top() - kMovedMargin, width(),
+                               moved.height() + 2 * kMovedMargin));
+            return;
+        }
     } else {
         drawnAt_ = span_ = -1;
     }

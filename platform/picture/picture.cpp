@@ -11,7 +11,9 @@
 #include "platform/picture/sniff.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace zarvi::picture {
@@ -115,6 +117,28 @@ bool readsTheSameAgain(Format format) {
     }
 }
 
+// Whether the file lives on a file system reached over the network or through FUSE (gvfs,
+// sshfs), where reading it again in a paint could keep the window waiting on a server.
+bool onRemoteFileSystem(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case V9FS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Reads the picture at `path`; when `expected` is given, only from the file it identifies.
 std::optional<Picture> load(const QString& path, QString* error, Delivery delivery,
                             const FileIdentity* expected) {
@@ -145,7 +169,8 @@ std::optional<Picture> load(const QString& path, QString* error, Delivery delive
     const QString suffix = info.suffix().toLower();
     const Format format = sniffFormat(bytes.left(64), suffix);
     std::optional<PictureSource> source;
-    if (readsTheSameAgain(format)) source = PictureSource{path, identity};
+    if (readsTheSameAgain(format) && !onRemoteFileSystem(fd))
+        source = PictureSource{path, identity};
     std::optional<QImage> image;
     PictureKind kind = PictureKind::Bitmap;
     switch (format) {

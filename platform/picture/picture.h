@@ -42,7 +42,8 @@ struct Picture {
     // the reader that decodes it band by band.
     std::shared_ptr<BandReader> bands;
     // The file, where reading it again gives this same picture: every format but those that
-    // can hold several pictures or frames (GIF, WebP, TIFF, icons and cursors).
+    // can hold several pictures or frames (GIF, WebP, TIFF, icons and cursors), from a file
+    // system on this machine (not over the network or through FUSE).
     std::optional<PictureSource> source;
 
     QSize size() const { return bands ? bands->size() : image.size(); }

@@ -341,6 +341,40 @@ private Q_SLOTS:
         QVERIFY(w->positionMs() < 4900); // all of it while playing
     }
 
+    // Between reads of the device the handle follows the clock; a play that stops without the
+    // window knowing (a stall) is shown at most a second ahead, its label never, and once
+    // read it is shown where it stands.
+    void aPlayStoppedUnseenIsNotShownRunningOn() {
+        resetSettings();
+        settings::write("Options", "Auto", "0");
+        auto w = start(dir_.filePath("five"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->positionMs() > 300, 5000);
+        QVERIFY(mci::send(QStringLiteral("pause dede")) == 0); // behind the window's back
+        const qint64 stood = w->positionMs();
+        QVERIFY(named(*w).Timer1->isActive());
+        auto labelNotAhead = [&] {
+            for (qint64 back = 0; back <= stood; back += 10)
+                if (named(*w).lblPos->text() == playback::positionText(double(stood - back)))
+                    return true;
+            return false;
+        };
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() < 1600) {
+            QTest::qWait(10);
+            const int shown = named(*w).SliderTime->value();
+            QVERIFY2(shown <= stood + 1000 + 60,
+                     qPrintable(QStringLiteral("slider %1, play at %2").arg(shown).arg(stood)));
+            QVERIFY2(labelNotAhead(), qPrintable(named(*w).lblPos->text()));
+        }
+        // Read once, it is not guessed at any more.
+        QCOMPARE(named(*w).SliderTime->value(), int(stood));
+        QCOMPARE(named(*w).lblPos->text(), playback::positionText(double(stood)));
+        // Going on unseen as well, it is shown moving again.
+        QVERIFY(mci::send(QStringLiteral("resume dede")) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(named(*w).SliderTime->value() > stood + 300, 2000);
+    }
+
     void onlyASuccessfulEndAdvances() {
         resetSettings();
         settings::write("Options", "AutoPlay", "0");

@@ -1,8 +1,12 @@
 // The position slider draws again only when its handle moves, and tells the value at which it
 // next moves: both measured against where the style draws the handle.
+#include <QImage>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <memory>
 
 #include "widgets/position_slider.h"
 
@@ -14,6 +18,7 @@ class Probe : public PositionSlider {
 public:
     using PositionSlider::PositionSlider;
     int paints = 0;
+    QRegion painted; // what the last redraws covered
     // Where the style draws the handle at `value`, as it paints the slider.
     int handleX(int value) const {
         QStyleOptionSlider option;
@@ -27,6 +32,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         ++paints;
+        painted += e->region();
         PositionSlider::paintEvent(e);
     }
 };
@@ -34,6 +40,7 @@ protected:
 int paintsAfter(Probe& s, int value) {
     QCoreApplication::processEvents(); // what was due before
     s.paints = 0;
+    s.painted = QRegion();
     s.setValue(value);
     QCoreApplication::processEvents();
     return s.paints;
@@ -77,6 +84,54 @@ private Q_SLOTS:
         }
         s.setValue(maximum);
         QCOMPARE(s.nextStepValue(), maximum + 1);
+    }
+
+    // Drawn only where the handle moved, the window holds what a whole redraw would show:
+    // the handle at its new place, nothing of it left at the old one, the groove filled to it.
+    void aMoveLeavesWhatAWholeRedrawShows_data() {
+        QTest::addColumn<QString>("styleName");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("inverted");
+        for (const QString& name : QStyleFactory::keys())
+            for (const bool horizontal : {true, false})
+                for (const bool inverted : {false, true})
+                    QTest::addRow("%s %s%s", qPrintable(name),
+                                  horizontal ? "horizontal" : "vertical",
+                                  inverted ? " inverted" : "")
+                        << name << horizontal << inverted;
+    }
+    void aMoveLeavesWhatAWholeRedrawShows() {
+        QFETCH(QString, styleName);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, inverted);
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        QWidget window;
+        window.setStyle(style.get());
+        // A band under the slider, as in the window: what shows through is drawn again too.
+        QPalette palette = window.palette();
+        QImage band(3, 3, QImage::Format_RGB32);
+        band.fill(Qt::darkCyan);
+        band.setPixel(1, 1, qRgb(250, 250, 0));
+        palette.setBrush(QPalette::Window, QBrush(band));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.resize(180, 180);
+        Probe s(horizontal ? Qt::Horizontal : Qt::Vertical, &window);
+        s.setStyle(style.get());
+        s.setInvertedAppearance(inverted);
+        s.setRange(0, 30000);
+        s.setGeometry(horizontal ? QRect(10, 70, 160, 24) : QRect(70, 10, 24, 160));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        paintsAfter(s, 1); // drawn whole once
+        for (const int value : {5000, 5200, 5400, 12000, 29000, 30000, 15000}) {
+            QVERIFY(paintsAfter(s, value) >= 1);
+            QVERIFY2(s.painted.boundingRect() != s.rect(), qPrintable(QString::number(value)));
+            const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+            const QImage whole = window.grab().toImage();
+            QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
+                     whole.convertToFormat(QImage::Format_RGB32));
+        }
     }
 
     // A new width moves the handle's places: they are measured again.
