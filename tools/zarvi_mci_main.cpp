@@ -21,6 +21,7 @@ constexpr const char* kHelp =
     "standard input. Prints one line per command: the result code, a tab, and the reply\n"
     "(or the error text when the code is not 0). Each notify that arrives prints\n"
     "\"notify \" and its code (1 successful, 2 superseded, 4 aborted, 8 failure).\n"
+    "While it waits for the next line of standard input, a play goes on and notifies.\n"
     "After the last command it waits until no play with notify is pending (at most\n"
     "--timeout seconds, default 60), closes every device and exits 0.\n"
     "\n"

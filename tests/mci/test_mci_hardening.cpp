@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QThread>
 
-#include "async_done_gate.h"
 #include "blocking_element.h"
 #include "fixtures.h"
 #include "mci_test_support.h"
