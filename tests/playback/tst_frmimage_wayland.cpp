@@ -188,7 +188,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 10000);
         QCOMPARE(lost.at(0).at(0).toString(), path);
         QVERIFY(!lost.at(0).at(1).toString().isEmpty());
-        // The window buffer got neither picture, and no second attempt is made.
+        // The window buffer got neither picture, and no second attempt is made. The compositor
+        // may still show the window's buffer from before it was hidden until the frame of the
+        // failed paint reaches it; that frame must replace it.
+        QTRY_VERIFY_WITH_TIMEOUT(!onScreen(old), 10000);
         const QImage screen = screenshot();
         QVERIFY(!showsSomewhere(screen, old));
         if (change != "remove") QVERIFY(!showsSomewhere(screen, paintedFrom(path, window)));
