@@ -1,10 +1,10 @@
 #include "catalogue/direntries.h"
 
 #include "catalogue/folderpath.h"
+#include "platform/posix/remote_file_system.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace zarvi::catalogue {
@@ -51,21 +51,7 @@ EntryKind entryKind(int dirFd, const dirent* entry) {
 
 bool onRemoteFileSystem(const std::string& path) {
     struct statfs fs;
-    if (statfs(path.c_str(), &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x65735546: // FUSE
-    case 0x6969:     // NFS
-    case 0xFF534D42: // CIFS
-    case 0xFE534D42: // SMB2
-    case 0x517B:     // SMB
-    case 0x01021997: // 9P
-    case 0x564C:     // NCP
-    case 0x73757245: // Coda
-    case 0x6B414653: // AFS
-        return true;
-    default:
-        return false;
-    }
+    return statfs(path.c_str(), &fs) == 0 && posix::isRemoteFileSystem(fs);
 }
 
 std::string localPath(const QString& folder) {

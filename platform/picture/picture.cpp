@@ -9,11 +9,10 @@
 
 #include "platform/picture/metafile.h"
 #include "platform/picture/sniff.h"
+#include "platform/posix/remote_file_system.h"
 #include "platform/shell/local_name.h"
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace zarvi::picture {
@@ -117,26 +116,11 @@ bool readsTheSameAgain(Format format) {
     }
 }
 
-// Whether the file lives on a file system reached over the network or through FUSE (gvfs,
-// sshfs), where reading it again in a paint could keep the window waiting on a server.
+// Whether reading the file again in a paint could keep the window waiting on a server (a
+// file system it cannot ask about counts as such).
 bool onRemoteFileSystem(int fd) {
     struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return true;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case NFS_SUPER_MAGIC:
-    case SMB_SUPER_MAGIC:
-    case CIFS_SUPER_MAGIC:
-    case SMB2_SUPER_MAGIC:
-    case FUSE_SUPER_MAGIC:
-    case CEPH_SUPER_MAGIC:
-    case AFS_SUPER_MAGIC:
-    case AFS_FS_MAGIC:
-    case CODA_SUPER_MAGIC:
-    case V9FS_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    return ::fstatfs(fd, &fs) != 0 || posix::isRemoteFileSystem(fs);
 }
 
 // Reads the picture at `path`; when `expected` is given, only from the file it identifies.
