@@ -1,30 +1,16 @@
 #include "platform/modules/module_library.h"
 
-#include <climits>
-
+#include "platform/launch/launch.h"
 #include <dlfcn.h>
 #include <unistd.h>
 
 namespace zarvi::modules {
-namespace {
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
-}
-
-std::string runningExecutable() {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, std::size_t(length)) : std::string();
-}
-
-} // namespace
-
-std::vector<std::string> moduleFolders(const std::string& executable) {
-    const std::string bin = folderOf(executable);
-    const std::string top = folderOf(bin);
-    std::vector<std::string> folders{bin};
+std::vector<std::string> moduleFolders(const std::string& programFolder) {
+    const std::size_t slash = programFolder.rfind('/');
+    const std::string top =
+        slash == std::string::npos ? std::string(".") : programFolder.substr(0, slash ? slash : 1);
+    std::vector<std::string> folders{programFolder};
     if (*ZARVI_LIBRARY_ARCHITECTURE)
         folders.push_back(top + "/lib/" ZARVI_LIBRARY_ARCHITECTURE "/zarvi");
     folders.push_back(top + "/lib/zarvi");
@@ -54,12 +40,12 @@ void* loadModuleEntry(const std::vector<std::string>& folders, const std::string
 }
 
 void* loadModuleEntry(const std::string& fileName, const char* entry, std::string& error) {
-    const std::string executable = runningExecutable();
-    if (executable.empty()) {
+    const std::string folder = launch::ownFolder();
+    if (folder.empty()) {
         error = "the program's own path is unknown, so " + fileName + " cannot be found";
         return nullptr;
     }
-    return loadModuleEntry(moduleFolders(executable), fileName, entry, error);
+    return loadModuleEntry(moduleFolders(folder), fileName, entry, error);
 }
 
 } // namespace zarvi::modules

@@ -12,8 +12,8 @@
 
 namespace zarvi::modules {
 
-// The folders searched, in order, for the program at `executable` (an absolute path).
-std::vector<std::string> moduleFolders(const std::string& executable);
+// The folders searched, in order, for a program in `programFolder` (an absolute path).
+std::vector<std::string> moduleFolders(const std::string& programFolder);
 
 // Opens `fileName` from the first of `folders` that holds it and returns its symbol `entry`;
 // nullptr with the reason in `error` (no folder holds it, it does not load, it lacks `entry`).
